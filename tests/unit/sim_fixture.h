@@ -12,7 +12,7 @@
 #include "sim/file_services_sim.h"
 
 class SimWindows : public ::testing::Test {
- protected:
+ public:
   SimWindows() {
     root_ = std::filesystem::temp_directory_path() /
             ("kmx-unit-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
