@@ -19,7 +19,7 @@ class DriveList : public Control {
   int listIndex() const { return index_; }
   bool takesFocus() const override { return tabIndex() >= 0; }
 
-  // The user picked row `index`: the drive changes and onChange runs.
+  // The user picked row `index`: when that is another drive, the drive changes and onChange runs.
   void pick(int index);
 
   std::function<void()> onChange;
@@ -39,6 +39,7 @@ struct DirRow {
   std::string path;  // full path
   int depth = 0;     // indentation level
   bool current = false;
+  bool operator==(const DirRow&) const = default;
 };
 
 class DirList : public Control {
@@ -96,8 +97,9 @@ class FileList : public Control {
   struct State {
     std::string path;
     std::vector<std::string> names;
+    int index = -1;
   };
-  State state() const { return {path_, names_}; }
+  State state() const { return {path_, names_, index_}; }
   void restore(State s);
 
  private:
@@ -107,5 +109,13 @@ class FileList : public Control {
   std::vector<std::string> names_;
   int index_ = -1;
 };
+
+// Whether a file name matches a list pattern as Windows users know it: "*" any run of
+// characters, "?" any one, case-insensitive, the whole name ("*.kmx" takes "c.KMX", not
+// "d.kmx.bak"); "*.*" takes every name, also one without a dot.
+bool matchesPattern(const std::string& name, const std::string& pattern);
+
+// "c:" or "c: [LABEL]", the text a drive list gives: names the drive's current folder.
+bool isDriveText(const std::string& text);
 
 }  // namespace ui

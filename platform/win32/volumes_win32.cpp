@@ -1,10 +1,158 @@
-// Placeholder: the Windows volumes are being written.
 #include "win32/volumes_win32.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "failure.h"
+#include "ui/folder_lists.h"
+#include "ui/list_box.h"
+
 namespace win32 {
-std::vector<ui::Drive> Win32Volumes::drives() { return {ui::Drive{'c', {}}}; }
-std::string Win32Volumes::currentFolder() { return "c:\\"; }
-std::string Win32Volumes::resolveFolder(const std::string&, const std::string& text) { return text; }
-std::vector<std::string> Win32Volumes::subfolders(const std::string&) { return {}; }
-std::vector<std::string> Win32Volumes::files(const std::string&, const std::string&) { return {}; }
+namespace {
+
+using platform::Failure;
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+bool hasDrive(const std::string& p) { return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0])); }
+bool rooted(const std::string& p) { return !p.empty() && (p[0] == '\\' || p[0] == '/'); }
+std::string withBackslash(const std::string& folder) { return folder.back() == '\\' ? folder : folder + "\\"; }
+
+// No "insert a disk" box from the system while a drive without a medium is asked about: the
+// caller answers with a message of its own.
+class QuietDriveErrors {
+ public:
+  QuietDriveErrors() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
+  ~QuietDriveErrors() { SetErrorMode(previous_); }
+  QuietDriveErrors(const QuietDriveErrors&) = delete;
+  QuietDriveErrors& operator=(const QuietDriveErrors&) = delete;
+
+ private:
+  UINT previous_;
+};
+
+[[noreturn]] void failFolder(DWORD error, const std::string& folder) {
+  switch (error) {
+    case ERROR_NOT_READY:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DEV_NOT_EXIST:
+      throw Failure(platform::kDeviceUnavailable, "Drive " + std::string{lower(folder[0]), ':'} + " is not ready.");
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+      throw Failure(platform::kPathNotFound, "The folder " + folder + " does not exist.");
+    default:
+      throw Failure(platform::kPathFileAccess, "The folder " + folder + " cannot be read.");
+  }
+}
+
+// Every entry of a folder but "." and "..", through FindFirstFileA.
+std::vector<WIN32_FIND_DATAA> entries(const std::string& folder, const std::string& pattern) {
+  QuietDriveErrors quiet;
+  std::vector<WIN32_FIND_DATAA> found;
+  WIN32_FIND_DATAA data{};
+  HANDLE find = FindFirstFileA((withBackslash(folder) + pattern).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // Nothing matches: an empty list, once the folder is known to be there.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
+      const DWORD attributes = GetFileAttributesA(folder.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return found;
+      failFolder(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY, folder);
+    }
+    failFolder(error, folder);
+  }
+  do {
+    const std::string name = data.cFileName;
+    if (name != "." && name != "..") found.push_back(data);
+  } while (FindNextFileA(find, &data));
+  const DWORD error = GetLastError();
+  FindClose(find);
+  if (error != ERROR_NO_MORE_FILES) failFolder(error, folder);
+  return found;
+}
+
+}  // namespace
+
+std::vector<ui::Drive> Win32Volumes::drives() {
+  QuietDriveErrors quiet;
+  std::vector<ui::Drive> out;
+  std::string roots(512, '\0');
+  const DWORD length = GetLogicalDriveStringsA(static_cast<DWORD>(roots.size()), roots.data());
+  if (length == 0 || length > roots.size()) return out;
+  for (const char* root = roots.c_str(); *root; root += std::strlen(root) + 1) {
+    ui::Drive drive{lower(root[0]), {}};
+    char label[MAX_PATH + 1] = {};
+    // A drive without a medium has no label to show.
+    if (GetVolumeInformationA(root, label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0)) drive.label = label;
+    out.push_back(drive);
+  }
+  return out;
+}
+
+std::string Win32Volumes::currentFolder() {
+  std::string folder(MAX_PATH, '\0');
+  DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
+  if (length > folder.size()) {
+    folder.resize(length);
+    length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
+  }
+  folder.resize(length);
+  return folder;
+}
+
+std::string Win32Volumes::resolveFolder(const std::string& base, const std::string& text) {
+  std::string path;
+  if (ui::isDriveText(text)) path = std::string{lower(text[0]), ':'};  // the full path of "d:" is d:'s current folder
+  else if (hasDrive(text)) path = text;
+  else if (rooted(text)) path = base.substr(0, 2) + text;
+  else path = withBackslash(base) + text;
+
+  std::string full(MAX_PATH, '\0');
+  DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length > full.size()) {
+    full.resize(length);
+    length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  if (length == 0) failFolder(GetLastError(), path);
+  full.resize(length);
+  if (full.size() > 3 && full.back() == '\\') full.pop_back();
+
+  QuietDriveErrors quiet;
+  const std::string root = full.substr(0, 3);
+  if (hasDrive(full) && (GetDriveTypeA(root.c_str()) == DRIVE_NO_ROOT_DIR ||
+                         !GetVolumeInformationA(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0)))
+    failFolder(ERROR_NOT_READY, full);
+  const DWORD attributes = GetFileAttributesA(full.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) failFolder(GetLastError(), full);
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) failFolder(ERROR_DIRECTORY, full);
+  return full;
+}
+
+std::vector<std::string> Win32Volumes::subfolders(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : entries(folder, "*"))
+    if (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) names.emplace_back(e.cFileName);
+  std::sort(names.begin(), names.end(), ui::lessNoCase);
+  return names;
+}
+
+std::vector<std::string> Win32Volumes::files(const std::string& folder, const std::string& pattern) {
+  std::vector<std::string> names;
+  // FindFirstFileA also matches short names ("a.kmxy" as "A~1.KMX"): the long name decides.
+  for (const auto& e : entries(folder, pattern))
+    if (!(e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ui::matchesPattern(e.cFileName, pattern))
+      names.emplace_back(e.cFileName);
+  std::sort(names.begin(), names.end(), ui::lessNoCase);
+  return names;
+}
+
 }  // namespace win32

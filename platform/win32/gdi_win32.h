@@ -1,0 +1,90 @@
+#pragma once
+// Pictures, fonts, brushes and the display's DPI for the Windows backend.
+#include <windows.h>
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "ui/geometry.h"
+#include "ui/picture.h"
+
+namespace win32 {
+
+// A decoded picture: a device-independent bitmap the backend owns.
+class BitmapPicture : public ui::PictureData {
+ public:
+  BitmapPicture(HBITMAP bitmap, int width, int height) : bitmap_(bitmap), width_(width), height_(height) {}
+  ~BitmapPicture() override;
+  BitmapPicture(const BitmapPicture&) = delete;
+  BitmapPicture& operator=(const BitmapPicture&) = delete;
+
+  int widthPixels() const override { return width_; }
+  int heightPixels() const override { return height_; }
+  HBITMAP bitmap() const { return bitmap_; }
+
+ private:
+  HBITMAP bitmap_;
+  int width_;
+  int height_;
+};
+
+// The backend's bitmap behind a model picture, or null (no picture, or another backend's).
+const BitmapPicture* bitmapOf(const ui::Picture& picture);
+
+// Decodes picture file contents (JPEG, BMP, GIF, ICO...) through OleLoadPicture. Returns an
+// empty picture when the bytes are no picture.
+ui::Picture decodePicture(const void* bytes, std::size_t size);
+// Renders an icon onto an opaque bitmap of the given size.
+ui::Picture iconPicture(HICON icon, int width, int height);
+
+// The DPI that twips are converted with: the display's, the process being DPI aware.
+struct Dpi {
+  int x = 96;
+  int y = 96;
+  static Dpi screen();
+  RECT rect(const ui::Rect& twips) const;  // left/top/right/bottom in pixels
+  int pixelsY(double points) const;         // a font's em height in pixels
+};
+
+// Fonts and solid brushes, made once each and kept for the life of the window.
+class GdiCache {
+ public:
+  explicit GdiCache(Dpi dpi) : dpi_(dpi) {}
+  ~GdiCache();
+  GdiCache(const GdiCache&) = delete;
+  GdiCache& operator=(const GdiCache&) = delete;
+
+  HFONT font(const ui::Font& font);
+  HBRUSH brush(COLORREF colour);
+
+ private:
+  Dpi dpi_;
+  std::map<std::tuple<std::string, double, int>, HFONT> fonts_;
+  std::map<COLORREF, HBRUSH> brushes_;
+};
+
+// An owned memory bitmap scaled once from a picture to a box's size and kept until either changes.
+class ScaledBitmap {
+ public:
+  ScaledBitmap() = default;
+  ~ScaledBitmap() { reset(); }
+  ScaledBitmap(const ScaledBitmap&) = delete;
+  ScaledBitmap& operator=(const ScaledBitmap&) = delete;
+
+  // The picture scaled to width x height (HALFTONE), made on first use after a change.
+  HBITMAP get(const BitmapPicture& source, int width, int height);
+  void reset();
+
+ private:
+  HBITMAP scaled_ = nullptr;
+  const BitmapPicture* source_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+// Draws `bitmap` (width x height) at x, y on dc.
+void drawBitmap(HDC dc, HBITMAP bitmap, int x, int y, int width, int height);
+
+}  // namespace win32
