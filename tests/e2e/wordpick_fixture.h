@@ -22,7 +22,7 @@ inline RECT pxRect(int left, int top, int width, int height) {
   return {px(left), px(top), px(left) + px(width), px(top) + px(height)};
 }
 
-struct ControlSpec {
+struct ControlPlace {
   const char* name;
   const char* className;
   const char* text;  // null: not fixed (the discovery writes it)
@@ -31,7 +31,7 @@ struct ControlSpec {
 };
 
 // Every control of the window, front to back, as start-up leaves it with nothing associated.
-inline const std::vector<ControlSpec> kSelectorControls = {
+inline const std::vector<ControlPlace> kSelectorControls = {
     {"Command13", "Button", "Click here to use Wordpad   (Windows 10 only)", 1140, 2670, 4000, 315, false},
     {"Command10", "Button", "Unavailable", 1080, 3780, 6795, 315, false},
     {"Command5", "Button", "Click here to use OpenOffice", 1140, 1980, 4000, 315, false},
@@ -54,8 +54,8 @@ inline const std::vector<ControlSpec> kSelectorControls = {
     {"Image1", "Static", "", -90, 0, 9225, 4575, false},
 };
 
-inline const ControlSpec& selectorControl(const std::string& name) {
-  for (const ControlSpec& s : kSelectorControls) {
+inline const ControlPlace& selectorControl(const std::string& name) {
+  for (const ControlPlace& s : kSelectorControls) {
     if (name == s.name) return s;
   }
   throw StepFailed("no control " + name + " in the selector's layout");
@@ -97,22 +97,22 @@ class SelectorTest : public ::testing::Test {
   // The control of the layout that the window shows under that name: by its text where that
   // names one, else (no text, or Command10, whose caption follows the discovery) by its position.
   Control control(const std::string& name) {
-    const ControlSpec& spec = selectorControl(name);
-    if (spec.text && *spec.text && name != "Command10") return window().control(spec.className, spec.text);
-    const RECT want = pxRect(spec.left, spec.top, spec.width, spec.height);
+    const ControlPlace& place = selectorControl(name);
+    if (place.text && *place.text && name != "Command10") return window().control(place.className, place.text);
+    const RECT want = pxRect(place.left, place.top, place.width, place.height);
     for (const Control& c : window().controls()) {
-      if (c.className == spec.className && EqualRect(&c.rect, &want)) return c;
+      if (c.className == place.className && EqualRect(&c.rect, &want)) return c;
     }
-    throw StepFailed("expected a " + std::string(spec.className) + " at " + describe(want) + " for " + name +
+    throw StepFailed("expected a " + std::string(place.className) + " at " + describe(want) + " for " + name +
                      "; the window's controls:" + describe(window().controls()));
   }
 
   // The layout's name of the control, or its description when it is none of them.
   std::string nameOf(HWND hwnd) {
     if (!hwnd) return "(no focus)";
-    for (const ControlSpec& spec : kSelectorControls) {
+    for (const ControlPlace& place : kSelectorControls) {
       try {
-        if (control(spec.name).hwnd == hwnd) return spec.name;
+        if (control(place.name).hwnd == hwnd) return place.name;
       } catch (const StepFailed&) {
         // Not this one, or not in the window: the layout test reports that.
       }

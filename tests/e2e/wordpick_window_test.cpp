@@ -37,26 +37,26 @@ TEST_F(SelectorWindow, EveryControlHasItsTextAndPosition) {
   EXPECT_EQ(all.size(), kSelectorControls.size()) << "the window's controls:" << describe(all);
   const LONG clientHeight = w.clientSize().cy;
 
-  for (const ControlSpec& spec : kSelectorControls) {
-    SCOPED_TRACE(spec.name);
-    const RECT want = pxRect(spec.left, spec.top, spec.width, spec.height);
+  for (const ControlPlace& place : kSelectorControls) {
+    SCOPED_TRACE(place.name);
+    const RECT want = pxRect(place.left, place.top, place.width, place.height);
     // Several labels and the image box have no text: among the candidates, the one in place.
     std::vector<Control> candidates;
     for (const Control& c : all) {
-      if (c.className == spec.className && (!spec.text || c.text == spec.text)) candidates.push_back(c);
+      if (c.className == place.className && (!place.text || c.text == place.text)) candidates.push_back(c);
     }
     const Control* match = nullptr;
     for (const Control& c : candidates) {
       if (EqualRect(&c.rect, &want)) match = &c;
     }
     if (!match) {
-      ADD_FAILURE() << "expected a " << spec.className << (spec.text ? " reading " + quoted(spec.text) : "") << " at "
+      ADD_FAILURE() << "expected a " << place.className << (place.text ? " reading " + quoted(place.text) : "") << " at "
                     << describe(want) << "; candidates:" << describe(candidates);
       continue;
     }
     // The hidden controls are ordinary visible controls, placed where the window never shows them.
     EXPECT_TRUE(match->visible) << describe(*match);
-    if (spec.hidden) {
+    if (place.hidden) {
       EXPECT_GE(match->rect.top, clientHeight) << describe(*match) << " shows in the client area";
     } else {
       EXPECT_LT(match->rect.top, clientHeight) << describe(*match) << " lies outside the client area";

@@ -1,0 +1,238 @@
+// The copy run of the copy program against the bare Windows calls it stands for.
+//
+//   yearcopy_copy_bench.exe <path of yearcopy.exe> [<repetitions> [small|large|both]]
+//
+// For each data set (2,000 client files of 64 KiB; 4 of 256 MiB) it fills "c:\2020 Kestrelmark",
+// installs the program in "c:\Kestrelmark 2021" (the TO folder, where the program starts) and
+// measures in one run:
+//   bare:    in this process, per file the readability probe (CreateFileA for reading,
+//            CloseHandle) and CopyFileA onto the existing target;
+//   program: yearcopy.exe with its window up, from the posted click on "COPY" until its
+//            "Success" box shows;
+// and prints the best of the repetitions of each, their ratio, and the program's peak memory
+// before and after the run. One untimed run of each comes first: it makes the targets, so that
+// every timed run replaces existing ones, and it brings the sources into the page cache.
+// Both folders are removed at the end.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const std::string kFrom = "c:\\2020 Kestrelmark";
+const std::string kTo = "c:\\Kestrelmark 2021";
+const std::string kCaption = "Copy Client Files - 2021 Kestrelmark";
+
+struct DataSet {
+  const char* name;
+  int files;
+  std::uint64_t bytes;  // of each file
+};
+
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+[[noreturn]] void die(const std::string& what) {
+  std::fprintf(stderr, "yearcopy_copy_bench: %s (error %lu)\n", what.c_str(), GetLastError());
+  std::exit(1);
+}
+
+void removeTree(const std::string& path) {
+  WIN32_FIND_DATAA data{};
+  HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    const std::string full = path + "\\" + name;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      removeTree(full);
+    } else {
+      SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA(full.c_str());
+    }
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  RemoveDirectoryA(path.c_str());
+}
+
+std::string clientName(int i) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "client%05d.kmx", i);
+  return buf;
+}
+
+// Bytes that no layer could shortcut (not zeros, not repeating within a file).
+void fillNoise(std::vector<char>& block, std::uint64_t& state) {
+  for (std::size_t i = 0; i + 8 <= block.size(); i += 8) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    for (int b = 0; b < 8; ++b) block[i + static_cast<std::size_t>(b)] = static_cast<char>(state >> (8 * b));
+  }
+}
+
+void makeSources(const DataSet& set) {
+  removeTree(kFrom);
+  if (!CreateDirectoryA(kFrom.c_str(), nullptr)) die("cannot make " + kFrom);
+  std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(set.bytes, 1 << 20)));
+  std::uint64_t state = 0x9e3779b97f4a7c15ull;
+  for (int i = 0; i < set.files; ++i) {
+    const std::string path = kFrom + "\\" + clientName(i);
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) die("cannot make " + path);
+    for (std::uint64_t done = 0; done < set.bytes; done += block.size()) {
+      fillNoise(block, state);
+      DWORD written = 0;
+      if (!WriteFile(h, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) || written != block.size())
+        die("cannot write " + path);
+    }
+    CloseHandle(h);
+  }
+}
+
+void install(const std::string& program) {
+  removeTree(kTo);
+  if (!CreateDirectoryA(kTo.c_str(), nullptr)) die("cannot make " + kTo);
+  if (!CopyFileA(program.c_str(), (kTo + "\\yearcopy.exe").c_str(), FALSE)) die("cannot install " + program);
+}
+
+// The run's calls, nothing around them.
+double timeBare(const DataSet& set) {
+  std::vector<std::string> sources, targets;
+  for (int i = 0; i < set.files; ++i) {
+    sources.push_back(kFrom + "\\" + clientName(i));
+    targets.push_back(kTo + "\\" + clientName(i));
+  }
+  const auto t0 = Clock::now();
+  for (int i = 0; i < set.files; ++i) {
+    const auto n = static_cast<std::size_t>(i);
+    HANDLE probe = CreateFileA(sources[n].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) die("cannot open " + sources[n]);
+    CloseHandle(probe);
+    if (!CopyFileA(sources[n].c_str(), targets[n].c_str(), FALSE)) die("cannot copy " + sources[n]);
+  }
+  return seconds(t0, Clock::now());
+}
+
+struct Memory {
+  SIZE_T peakWorkingSet = 0;
+  SIZE_T peakPagefile = 0;
+};
+
+Memory memoryOf(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS c{};
+  c.cb = sizeof c;
+  if (!GetProcessMemoryInfo(process, &c, sizeof c)) return {};
+  return {c.PeakWorkingSetSize, c.PeakPagefileUsage};
+}
+
+struct ProgramRun {
+  double seconds = 0;
+  Memory before, after;
+};
+
+// The "Success" box of the process, looked for by class and title alone: a cheap query, made
+// often without taking much of the wineserver's time from the program it waits for.
+HWND successBox(DWORD pid) {
+  for (HWND h = nullptr; (h = FindWindowExA(nullptr, h, "#32770", "Success"));) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    if (owner == pid && IsWindowVisible(h)) return h;
+  }
+  return nullptr;
+}
+
+ProgramRun timeProgram(const DataSet& set) {
+  e2e::Process process = e2e::Process::start(kTo + "\\yearcopy.exe", kTo);
+  e2e::Window window = e2e::waitTopWindow(process, kCaption, e2e::Millis{120000});
+  const e2e::Control copy = window.control("Button", "COPY");
+  HANDLE handle = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process.id());
+  if (!handle) die("cannot open the program's process");
+
+  ProgramRun run;
+  run.before = memoryOf(handle);
+  const auto t0 = Clock::now();
+  window.click(copy);
+  HWND box = nullptr;
+  while (!(box = successBox(process.id()))) {
+    if (!process.running() || seconds(t0, Clock::now()) > 600) {
+      if (auto other = e2e::findMessageBox(process.id())) die("the program said " + e2e::describe(*other));
+      die("no \"Success\" box from the program");
+    }
+    Sleep(1);
+  }
+  run.seconds = seconds(t0, Clock::now());
+  run.after = memoryOf(handle);
+
+  const auto info = e2e::findMessageBox(process.id());
+  const std::string expected = std::to_string(set.files) + " files successfully transferred";
+  if (!info || info->text != expected) die("expected \"" + expected + "\", the box says " + (info ? info->text : "nothing"));
+  e2e::dismiss(*info);
+  window.click(window.control("Button", "EXIT"));
+  process.waitExit(e2e::Millis{30000});
+  CloseHandle(handle);
+  return run;
+}
+
+double mib(SIZE_T bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+void bench(const std::string& program, const DataSet& set, int repetitions) {
+  makeSources(set);
+  install(program);
+  timeBare(set);
+  timeProgram(set);
+  double bare = 1e9;
+  ProgramRun best{1e9, {}, {}};
+  Memory peak;
+  for (int i = 0; i < repetitions; ++i) {
+    bare = std::min(bare, timeBare(set));
+    const ProgramRun run = timeProgram(set);
+    if (run.seconds < best.seconds) best = run;
+    peak.peakWorkingSet = std::max(peak.peakWorkingSet, run.after.peakWorkingSet);
+    peak.peakPagefile = std::max(peak.peakPagefile, run.after.peakPagefile);
+  }
+  std::printf("%s: %d files of %llu KiB, best of %d: bare loop %.3f s, yearcopy COPY %.3f s, ratio %.3f\n", set.name,
+              set.files, static_cast<unsigned long long>(set.bytes / 1024), repetitions, bare, best.seconds,
+              best.seconds / bare);
+  std::printf("%s: yearcopy peak working set %.1f MiB before COPY, %.1f MiB after (largest of the runs %.1f MiB); "
+              "peak pagefile usage %.1f MiB before, %.1f MiB after\n",
+              set.name, mib(best.before.peakWorkingSet), mib(best.after.peakWorkingSet), mib(peak.peakWorkingSet),
+              mib(best.before.peakPagefile), mib(best.after.peakPagefile));
+  std::fflush(stdout);
+  removeTree(kFrom);
+  removeTree(kTo);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <yearcopy.exe> [<repetitions> [small|large|both]]\n", argv[0]);
+    return 2;
+  }
+  const std::string program = argv[1];
+  const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const std::string which = argc > 3 ? argv[3] : "both";
+  const DataSet small{"small", 2000, 64 * 1024};
+  const DataSet large{"large", 4, 256ull * 1024 * 1024};
+  try {
+    if (which != "large") bench(program, small, repetitions);
+    if (which != "small") bench(program, large, repetitions);
+  } catch (const e2e::StepFailed& e) {
+    removeTree(kFrom);
+    removeTree(kTo);
+    die(e.what());
+  }
+  return 0;
+}
