@@ -9,12 +9,13 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(0 2000 20000 200000)
 
 bash "$root/scripts/install-deps.sh"
-cmake --preset windows -S "$root" >/dev/null
-cmake --build "$root/build/windows" --target wordpick wordpick_startup_bench >/dev/null
+build=${BUILD_DIR:-$root/build/windows}
+cmake --preset windows -S "$root" -B "$build" >/dev/null
+cmake --build "$build" --target wordpick wordpick_startup_bench >/dev/null
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-export WINEPREFIX=$root/build/windows/bench-wineprefix
+export WINEPREFIX=$build/bench-wineprefix
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 tmp=$(mktemp -d)
@@ -38,8 +39,8 @@ rm -rf "$WINEPREFIX"
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 "$wineserver" -w
 
-bench=$(ls "$root"/build/windows/benchmarks/wordpick_startup_bench.exe)
-exe="Z:${root//\//\\}\\build\\windows\\wordpick\\wordpick.exe"
+bench=$build/benchmarks/wordpick_startup_bench.exe
+exe="Z:${build//\//\\}\\wordpick\\wordpick.exe"
 for n in "${sizes[@]}"; do
   reps=3
   [ "$n" -lt 100000 ] || reps=1

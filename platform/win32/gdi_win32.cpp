@@ -1,5 +1,6 @@
 #include "win32/gdi_win32.h"
 
+#include <objbase.h>
 #include <ocidl.h>
 #include <olectl.h>
 
@@ -48,7 +49,12 @@ int himetricToPixels(OLE_XSIZE_HIMETRIC himetric, int dpi) { return MulDiv(stati
 }  // namespace
 
 BitmapPicture::~BitmapPicture() {
-  if (bitmap_) DeleteObject(bitmap_);
+  if (HBITMAP b = ready().bitmap) DeleteObject(b);
+}
+
+const BitmapPicture::Decoded& BitmapPicture::ready() const {
+  if (pending_.valid()) decoded_ = pending_.get();
+  return decoded_;
 }
 
 const BitmapPicture* bitmapOf(const ui::Picture& picture) {
@@ -57,6 +63,9 @@ const BitmapPicture* bitmapOf(const ui::Picture& picture) {
 
 ui::Picture decodePicture(const void* bytes, std::size_t size) {
   if (size == 0) return {};
+  // The decoder is a COM component; each thread that decodes joins COM once, on first use.
+  thread_local const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+  if (!com) return {};
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!memory) return {};
   std::memcpy(GlobalLock(memory), bytes, size);
@@ -99,6 +108,18 @@ ui::Picture decodePicture(const void* bytes, std::size_t size) {
   }
   picture->Release();
   return result;
+}
+
+ui::Picture decodePictureAsync(const void* bytes, std::size_t size) {
+  auto pending = std::async(std::launch::async, [bytes, size] {
+    const ui::Picture picture = decodePicture(bytes, size);
+    const BitmapPicture* decoded = bitmapOf(picture);
+    if (!decoded) return BitmapPicture::Decoded{};
+    // Hand the bitmap over: a copy the decoder thread's picture does not delete.
+    return BitmapPicture::Decoded{static_cast<HBITMAP>(CopyImage(decoded->bitmap(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)),
+                                  decoded->widthPixels(), decoded->heightPixels()};
+  });
+  return ui::Picture{std::make_shared<BitmapPicture>(std::move(pending))};
 }
 
 ui::Picture iconPicture(HICON icon, int width, int height) {

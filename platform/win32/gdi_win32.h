@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <tuple>
@@ -12,22 +14,30 @@
 
 namespace win32 {
 
-// A decoded picture: a device-independent bitmap the backend owns.
+// A decoded picture: a device-independent bitmap the backend owns. It may still be decoding on
+// another thread; the first use waits for it (GDI bitmaps belong to the process, not a thread).
 class BitmapPicture : public ui::PictureData {
  public:
-  BitmapPicture(HBITMAP bitmap, int width, int height) : bitmap_(bitmap), width_(width), height_(height) {}
+  struct Decoded {
+    HBITMAP bitmap = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+  BitmapPicture(HBITMAP bitmap, int width, int height) : decoded_{bitmap, width, height} {}
+  explicit BitmapPicture(std::future<Decoded> pending) : pending_(std::move(pending)) {}
   ~BitmapPicture() override;
   BitmapPicture(const BitmapPicture&) = delete;
   BitmapPicture& operator=(const BitmapPicture&) = delete;
 
-  int widthPixels() const override { return width_; }
-  int heightPixels() const override { return height_; }
-  HBITMAP bitmap() const { return bitmap_; }
+  int widthPixels() const override { return ready().width; }
+  int heightPixels() const override { return ready().height; }
+  HBITMAP bitmap() const { return ready().bitmap; }
 
  private:
-  HBITMAP bitmap_;
-  int width_;
-  int height_;
+  const Decoded& ready() const;
+
+  mutable std::future<Decoded> pending_;
+  mutable Decoded decoded_;
 };
 
 // The backend's bitmap behind a model picture, or null (no picture, or another backend's).
@@ -36,6 +46,9 @@ const BitmapPicture* bitmapOf(const ui::Picture& picture);
 // Decodes picture file contents (JPEG, BMP, GIF, ICO...) through OleLoadPicture. Returns an
 // empty picture when the bytes are no picture.
 ui::Picture decodePicture(const void* bytes, std::size_t size);
+// The same, on a thread of its own, so that the caller goes on meanwhile. `bytes` must stay
+// valid until the picture is first used (a resource's bytes do).
+ui::Picture decodePictureAsync(const void* bytes, std::size_t size);
 // Renders an icon onto an opaque bitmap of the given size.
 ui::Picture iconPicture(HICON icon, int width, int height);
 

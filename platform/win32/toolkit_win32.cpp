@@ -39,16 +39,9 @@ std::vector<char> readWholeFile(const std::string& file) {
 
 }  // namespace
 
-Win32Toolkit::Win32Toolkit(std::string programTitle) : title_(std::move(programTitle)) {
-  // The picture decoder is a COM component.
-  com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-}
+Win32Toolkit::Win32Toolkit(std::string programTitle) : title_(std::move(programTitle)) {}
 
-Win32Toolkit::~Win32Toolkit() {
-  icon_ = {};
-  photo_ = {};
-  if (com_) CoUninitialize();
-}
+Win32Toolkit::~Win32Toolkit() = default;
 
 std::unique_ptr<ui::FormPeer> Win32Toolkit::createPeer(ui::Form& form) { return std::make_unique<FormWindow>(form); }
 
@@ -96,7 +89,9 @@ ui::Picture Win32Toolkit::asset(ui::Asset which) {
   if (!photo_) {
     if (HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(KM_IDR_PHOTO), RT_RCDATA))
       if (HGLOBAL loaded = LoadResource(instance, found))
-        photo_ = decodePicture(LockResource(loaded), SizeofResource(instance, found));
+        // Decoding the photograph takes longer than building the window; it runs beside start-up
+        // and is waited for when the window is first painted.
+        photo_ = decodePictureAsync(LockResource(loaded), SizeofResource(instance, found));
   }
   return photo_;
 }

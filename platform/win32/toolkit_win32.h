@@ -28,7 +28,6 @@ class Win32Toolkit : public ui::Toolkit {
   std::string title_;
   Win32Volumes volumes_;
   void* owner_ = nullptr;  // HWND of the shown window: message boxes are modal to it
-  bool com_ = false;
   ui::Picture icon_;
   ui::Picture photo_;
 };
