@@ -4,7 +4,7 @@
 set -euo pipefail
 
 pkgs=(cmake ninja-build g++ libgtest-dev g++-mingw-w64-x86-64 mingw-w64-tools
-      wine64 wine xvfb imagemagick fonts-wine x11-apps x11-utils util-linux)
+      wine64 wine xvfb imagemagick fonts-wine fonts-liberation x11-apps x11-utils util-linux)
 
 missing=()
 for p in "${pkgs[@]}"; do
