@@ -8,7 +8,10 @@
 //            RegEnumKeyExA per subkey, one SHGetFileInfoA per extension key, four test documents
 //            and four FindExecutableA;
 //   program: wordpick.exe from CreateProcess until its window is visible;
-// and prints both times and their ratio. The extra subkeys are removed afterwards.
+//   window:  a child process that only shows one window, the floor of any program with a window
+//            (Wine's window system starts in the process of its first window);
+// and prints the times and the ratio of the program to the bare loop. The extra subkeys are
+// removed afterwards.
 #include <windows.h>
 #include <shellapi.h>
 #include <userenv.h>
@@ -25,6 +28,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* kCaption = "Kestrelmark - Printing and Viewing - Select a word processor";
 constexpr const char* kPrefix = "kmxbench";
+constexpr const char* kWindowCaption = "kmxbench window";
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -78,6 +82,14 @@ int bareLoop() {
   return 0;
 }
 
+int windowOnly() {
+  HWND w = CreateWindowExA(0, "STATIC", kWindowCaption, WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(w, SW_SHOW);
+  MSG m;
+  while (GetMessageA(&m, nullptr, 0, 0) > 0) DispatchMessageA(&m);
+  return 0;
+}
+
 double timeBare(const std::string& self) {
   std::string cmd = "\"" + self + "\" --bare";
   STARTUPINFOA si{};
@@ -94,6 +106,7 @@ double timeBare(const std::string& self) {
 
 struct Found {
   DWORD pid;
+  const char* caption;
   HWND window;
 };
 
@@ -102,21 +115,22 @@ BOOL CALLBACK findVisible(HWND w, LPARAM p) {
   DWORD pid = 0;
   GetWindowThreadProcessId(w, &pid);
   char text[128];
-  if (pid == f->pid && IsWindowVisible(w) && GetWindowTextA(w, text, sizeof text) && std::string(text) == kCaption) {
+  if (pid == f->pid && IsWindowVisible(w) && GetWindowTextA(w, text, sizeof text) && std::string(text) == f->caption) {
     f->window = w;
     return FALSE;
   }
   return TRUE;
 }
 
-double timeProgram(const std::string& exe) {
-  std::string cmd = "\"" + exe + "\"";
+// From CreateProcess until the process shows a window with that caption.
+double timeWindow(const std::string& cmd0, const char* caption) {
+  std::string cmd = cmd0;
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   const auto t0 = Clock::now();
   if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  Found f{pi.dwProcessId, nullptr};
+  Found f{pi.dwProcessId, caption, nullptr};
   while (!f.window) {
     EnumWindows(findVisible, reinterpret_cast<LPARAM>(&f));
     if (!f.window) {
@@ -142,6 +156,7 @@ int countSubkeys() {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--bare") return bareLoop();
+  if (argc >= 2 && std::string(argv[1]) == "--window") return windowOnly();
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s <wordpick.exe> <subkeys> [<extension keys> [<repetitions>]]\n", argv[0]);
     return 2;
@@ -156,16 +171,22 @@ int main(int argc, char** argv) {
   fill(extra, extensions);
   const int total = countSubkeys();
   // Warm both paths once (disk cache, registry pages), then take the best of the repetitions.
+  const std::string program = "\"" + exe + "\"";
+  const std::string window = "\"" + std::string(self) + "\" --window";
   timeBare(self);
-  timeProgram(exe);
-  double bare = 1e9, program = 1e9;
+  timeWindow(program, kCaption);
+  timeWindow(window, kWindowCaption);
+  double bare = 1e9, started = 1e9, floor = 1e9;
   for (int i = 0; i < repetitions; ++i) {
     bare = std::min(bare, timeBare(self));
-    program = std::min(program, timeProgram(exe));
+    started = std::min(started, timeWindow(program, kCaption));
+    floor = std::min(floor, timeWindow(window, kWindowCaption));
   }
   empty(extra, extensions);
 
-  std::printf("subkeys %d (extension keys added %d): bare loop %.3f s, wordpick start-up %.3f s, ratio %.3f\n", total,
-              extensions, bare, program, program / bare);
+  std::printf(
+      "subkeys %d (extension keys added %d): bare loop %.3f s, wordpick start-up %.3f s, ratio %.3f; "
+      "a bare window %.3f s\n",
+      total, extensions, bare, started, started / bare, floor);
   return 0;
 }
