@@ -125,21 +125,17 @@ double timeBare(const DataSet& set) {
   return seconds(t0, Clock::now());
 }
 
-struct Memory {
-  SIZE_T peakWorkingSet = 0;
-  SIZE_T peakPagefile = 0;
-};
-
-Memory memoryOf(HANDLE process) {
+// Wine fills PeakWorkingSetSize from VmHWM of the process's /proc status, a true peak; its
+// PeakPagefileUsage is no peak there, so it is not reported.
+SIZE_T peakWorkingSet(HANDLE process) {
   PROCESS_MEMORY_COUNTERS c{};
   c.cb = sizeof c;
-  if (!GetProcessMemoryInfo(process, &c, sizeof c)) return {};
-  return {c.PeakWorkingSetSize, c.PeakPagefileUsage};
+  return GetProcessMemoryInfo(process, &c, sizeof c) ? c.PeakWorkingSetSize : 0;
 }
 
 struct ProgramRun {
   double seconds = 0;
-  Memory before, after;
+  SIZE_T before = 0, after = 0;  // peak working set
 };
 
 // The "Success" box of the process, looked for by class and title alone: a cheap query, made
@@ -161,7 +157,7 @@ ProgramRun timeProgram(const DataSet& set) {
   if (!handle) die("cannot open the program's process");
 
   ProgramRun run;
-  run.before = memoryOf(handle);
+  run.before = peakWorkingSet(handle);
   const auto t0 = Clock::now();
   window.click(copy);
   HWND box = nullptr;
@@ -173,7 +169,7 @@ ProgramRun timeProgram(const DataSet& set) {
     Sleep(1);
   }
   run.seconds = seconds(t0, Clock::now());
-  run.after = memoryOf(handle);
+  run.after = peakWorkingSet(handle);
 
   const auto info = e2e::findMessageBox(process.id());
   const std::string expected = std::to_string(set.files) + " files successfully transferred";
@@ -193,22 +189,20 @@ void bench(const std::string& program, const DataSet& set, int repetitions) {
   timeBare(set);
   timeProgram(set);
   double bare = 1e9;
-  ProgramRun best{1e9, {}, {}};
-  Memory peak;
+  ProgramRun best{1e9, 0, 0};
+  SIZE_T peak = 0;
   for (int i = 0; i < repetitions; ++i) {
     bare = std::min(bare, timeBare(set));
     const ProgramRun run = timeProgram(set);
     if (run.seconds < best.seconds) best = run;
-    peak.peakWorkingSet = std::max(peak.peakWorkingSet, run.after.peakWorkingSet);
-    peak.peakPagefile = std::max(peak.peakPagefile, run.after.peakPagefile);
+    peak = std::max(peak, run.after);
   }
   std::printf("%s: %d files of %llu KiB, best of %d: bare loop %.3f s, yearcopy COPY %.3f s, ratio %.3f\n", set.name,
               set.files, static_cast<unsigned long long>(set.bytes / 1024), repetitions, bare, best.seconds,
               best.seconds / bare);
-  std::printf("%s: yearcopy peak working set %.1f MiB before COPY, %.1f MiB after (largest of the runs %.1f MiB); "
-              "peak pagefile usage %.1f MiB before, %.1f MiB after\n",
-              set.name, mib(best.before.peakWorkingSet), mib(best.after.peakWorkingSet), mib(peak.peakWorkingSet),
-              mib(best.before.peakPagefile), mib(best.after.peakPagefile));
+  std::printf("%s: yearcopy peak working set %.1f MiB with its window up, %.1f MiB after COPY (+%.1f MiB); "
+              "largest of the runs %.1f MiB\n",
+              set.name, mib(best.before), mib(best.after), mib(best.after - best.before), mib(peak));
   std::fflush(stdout);
   removeTree(kFrom);
   removeTree(kTo);
