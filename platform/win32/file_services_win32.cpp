@@ -1,9 +1,9 @@
 #include "win32/file_services_win32.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <string>
-#include <vector>
 
 #include "failure.h"
 
@@ -12,7 +12,9 @@ namespace {
 
 using platform::Failure;
 
-constexpr DWORD kBufferSize = 256 * 1024;
+// Large enough that a big file costs no more than the system's own copy; fixed, so the memory a
+// copy takes does not grow with the file.
+constexpr DWORD kBufferSize = 1024 * 1024;
 
 // The runtime's code for a Windows error, with a sentence a user can read.
 [[noreturn]] void fail(DWORD error, const std::string& path) {
@@ -64,8 +66,20 @@ class Handle {
   HANDLE h_;
 };
 
+// The file's index on its volume: a cheap first test, since the volume serial that a full
+// identity needs is slow to get (under Wine it asks the mount manager).
+bool fileIndex(HANDLE h, LONGLONG& index) {
+  IO_STATUS_BLOCK io{};
+  FILE_INTERNAL_INFORMATION info{};
+  if (NtQueryInformationFile(h, &io, &info, sizeof info, FileInternalInformation) != 0) return false;
+  index = info.IndexNumber.QuadPart;
+  return true;
+}
+
 // Whether two open handles are one file: the volume and the file index name it, whatever the path.
 bool sameFile(HANDLE a, HANDLE b) {
+  LONGLONG ia = 0, ib = 0;
+  if (fileIndex(a, ia) && fileIndex(b, ib) && ia != ib) return false;
   BY_HANDLE_FILE_INFORMATION x{}, y{};
   return GetFileInformationByHandle(a, &x) && GetFileInformationByHandle(b, &y) &&
          x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
@@ -190,13 +204,13 @@ void Win32FileServices::copyFile(const std::string& source, const std::string& t
 
   TempFile temp(folderOf(target));
   if (temp.handle() == INVALID_HANDLE_VALUE) failLast(target);
-  std::vector<char> buffer(kBufferSize);
+  if (!buffer_) buffer_.reset(new char[kBufferSize]);  // once, and not cleared: every byte is read into first
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(in.get(), buffer.data(), kBufferSize, &got, nullptr)) failLast(source);
+    if (!ReadFile(in.get(), buffer_.get(), kBufferSize, &got, nullptr)) failLast(source);
     if (got == 0) break;
     DWORD written = 0;
-    if (!WriteFile(temp.handle(), buffer.data(), got, &written, nullptr)) failLast(target);
+    if (!WriteFile(temp.handle(), buffer_.get(), got, &written, nullptr)) failLast(target);
     if (written != got) fail(ERROR_DISK_FULL, target);
   }
   // The copy carries the source's last-write time, as Windows' own copy does.

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "files/file_services.h"
 
 namespace win32 {
@@ -16,6 +18,7 @@ class Win32FileServices : public files::FileServices {
 
  private:
   void* open_ = nullptr;  // HANDLE of file number 1, or null
+  std::unique_ptr<char[]> buffer_;  // the copy's buffer, made on first use
 };
 
 }  // namespace win32
