@@ -14,9 +14,12 @@
 class SimWindows : public ::testing::Test {
  public:
   SimWindows() {
+    // Parameterised tests have a "/" in their names: keep the folder one level deep.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
     root_ = std::filesystem::temp_directory_path() /
-            ("kmx-unit-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("kmx-unit-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "c" / "work");
     std::filesystem::create_directories(root_ / "c" / "users" / "user1");
