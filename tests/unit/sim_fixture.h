@@ -15,7 +15,8 @@ class SimWindows : public ::testing::Test {
  public:
   SimWindows() {
     // Parameterised tests have a "/" in their names: keep the folder one level deep.
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : name)
       if (c == '/') c = '_';
     root_ = std::filesystem::temp_directory_path() /
