@@ -36,15 +36,6 @@ class SimFileCopy : public SimWindows {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  int codeOf(const std::function<void()>& op) {
-    try {
-      op();
-    } catch (const platform::Failure& f) {
-      return f.code();
-    }
-    return 0;
-  }
 };
 
 TEST_F(SimFileCopy, CopiesTheWholeFileAndKeepsItsLastWriteTime) {
@@ -73,7 +64,7 @@ TEST_F(SimFileCopy, OneFileByTwoPathsIsLeftAlone) {
   // A second name for the file: a rewrite through a new file would leave it behind.
   fs::create_hard_link(host("c:\\data\\a.kmx"), root_ / "same-file");
   for (const char* target : {"c:\\data\\a.kmx", "e:\\data\\a.kmx", "c:\\data\\..\\data\\a.kmx"}) {
-    EXPECT_EQ(codeOf([&] { files.copyFile("c:\\data\\a.kmx", target); }), 0) << target;
+    EXPECT_EQ(failureCode([&] { files.copyFile("c:\\data\\a.kmx", target); }), 0) << target;
     EXPECT_EQ(read("c:\\data\\a.kmx"), "client");
     EXPECT_EQ(fs::last_write_time(host("c:\\data\\a.kmx")), stamp);
     EXPECT_TRUE(fs::equivalent(host("c:\\data\\a.kmx"), root_ / "same-file"));
@@ -103,7 +94,7 @@ TEST_F(SimFileCopy, AFailedCopyLeavesTheTargetAsItWasAndNoTemporaryBehind) {
       {"source unreadable", "c:\\from\\secret.kmx", "c:\\to\\secret.kmx", platform::kPathFileAccess},
       {"drive not ready", "c:\\from\\a.kmx", "q:\\a.kmx", platform::kDeviceUnavailable},
   };
-  for (const auto& c : cases) EXPECT_EQ(codeOf([&] { files.copyFile(c.source, c.target); }), c.code) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(failureCode([&] { files.copyFile(c.source, c.target); }), c.code) << c.what;
   EXPECT_EQ(read("c:\\to\\locked.kmx"), "old");
   EXPECT_EQ(listing("c:\\to"), (std::vector<std::string>{"dir.kmx", "locked.kmx"}));
 }
@@ -135,7 +126,7 @@ TEST_F(SimFileCopy, ADiskFullHalfWayKeepsTheOldTargetWhole) {
   int code = 0;
   {
     FileSizeLimit limit(300 * 1024);
-    code = codeOf([&] { files.copyFile("c:\\from\\big.kmx", "c:\\to\\big.kmx"); });
+    code = failureCode([&] { files.copyFile("c:\\from\\big.kmx", "c:\\to\\big.kmx"); });
   }
   EXPECT_EQ(code, platform::kDiskFull);
   EXPECT_EQ(read("c:\\to\\big.kmx"), "last year's");

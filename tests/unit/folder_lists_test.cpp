@@ -31,15 +31,6 @@ class FolderLists : public ThreeDrives {
   ui::FileList& kmx = form.add(ui::FileListArgs{{"File", {}, 2}, "*.kmx"});
 };
 
-int failureCode(const std::function<void()>& op) {
-  try {
-    op();
-  } catch (const platform::Failure& f) {
-    return f.code();
-  }
-  return 0;
-}
-
 std::vector<std::string> texts(const std::vector<ui::DirRow>& rows) {
   std::vector<std::string> out;
   for (const auto& r : rows) out.push_back(std::string(static_cast<std::size_t>(r.depth), ' ') + r.text + (r.current ? " *" : ""));

@@ -5,11 +5,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
+#include "failure.h"
+
 #include "sim/desktop.h"
 #include "sim/file_services_sim.h"
+
+// The code of the failure the operation ends with, or 0 when it succeeds.
+inline int failureCode(const std::function<void()>& op) {
+  try {
+    op();
+  } catch (const platform::Failure& f) {
+    return f.code();
+  }
+  return 0;
+}
 
 class SimWindows : public ::testing::Test {
  public:

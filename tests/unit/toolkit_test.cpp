@@ -102,15 +102,6 @@ TEST_F(Toolkit, SortedListKeepsCaseInsensitiveOrder) {
 
 // ---- File services --------------------------------------------------------------------------
 
-int codeOf(const std::function<void()>& op) {
-  try {
-    op();
-  } catch (const platform::Failure& f) {
-    return f.code();
-  }
-  return 0;
-}
-
 TEST_F(Toolkit, FileServiceFailuresCarryTheirCodes) {
   write("c:\\work\\locked.txt", "old");
   makeReadOnly("c:\\work\\locked.txt");
@@ -130,7 +121,7 @@ TEST_F(Toolkit, FileServiceFailuresCarryTheirCodes) {
       {"print with no file open", [&] { files.printLine("x"); }, 52},
       {"a drive that is not there", [&] { files.openForOutput("q:\\a.txt"); }, 68},
   };
-  for (const auto& c : cases) EXPECT_EQ(codeOf(c.op), c.code) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(failureCode(c.op), c.code) << c.what;
   EXPECT_EQ(read("c:\\work\\locked.txt"), "old");
   EXPECT_FALSE(exists("c:\\nowhere"));
 }
@@ -138,7 +129,7 @@ TEST_F(Toolkit, FileServiceFailuresCarryTheirCodes) {
 TEST_F(Toolkit, OutputWritesBareLinesAndCloseAllClosesAFileLeftOpen) {
   write("c:\\work\\s.txt", "line one\r\nline two is longer\r\n");
   files.openForOutput("c:\\work\\s.txt");
-  EXPECT_EQ(codeOf([&] { files.openForOutput("c:\\work\\s.txt"); }), 55);  // file number 1 is taken
+  EXPECT_EQ(failureCode([&] { files.openForOutput("c:\\work\\s.txt"); }), 55);  // file number 1 is taken
   files.closeAll();
   files.closeAll();  // nothing open: no-op
   EXPECT_EQ(read("c:\\work\\s.txt"), "");  // emptied by the open
@@ -155,7 +146,7 @@ TEST_F(Toolkit, OutputWritesBareLinesAndCloseAllClosesAFileLeftOpen) {
 TEST_F(Toolkit, MakeDirectoryMakesOneFolder) {
   files.makeDirectory("c:\\users\\user1\\2021KMXConfig\\");
   EXPECT_TRUE(std::filesystem::is_directory(host("c:\\users\\user1\\2021KMXConfig")));
-  EXPECT_EQ(codeOf([&] { files.makeDirectory("c:\\users\\user1\\2021KMXConfig\\"); }), 75);
+  EXPECT_EQ(failureCode([&] { files.makeDirectory("c:\\users\\user1\\2021KMXConfig\\"); }), 75);
 }
 
 }  // namespace
