@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "driver/system.h"
 
 namespace {
 
@@ -46,25 +47,6 @@ double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
   std::exit(1);
 }
 
-void removeTree(const std::string& path) {
-  WIN32_FIND_DATAA data{};
-  HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    const std::string full = path + "\\" + name;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      removeTree(full);
-    } else {
-      SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileA(full.c_str());
-    }
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
-  RemoveDirectoryA(path.c_str());
-}
-
 std::string clientName(int i) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "client%05d.kmx", i);
@@ -82,7 +64,7 @@ void fillNoise(std::vector<char>& block, std::uint64_t& state) {
 }
 
 void makeSources(const DataSet& set) {
-  removeTree(kFrom);
+  e2e::removeTree(kFrom);
   if (!CreateDirectoryA(kFrom.c_str(), nullptr)) die("cannot make " + kFrom);
   std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(set.bytes, 1 << 20)));
   std::uint64_t state = 0x9e3779b97f4a7c15ull;
@@ -101,7 +83,7 @@ void makeSources(const DataSet& set) {
 }
 
 void install(const std::string& program) {
-  removeTree(kTo);
+  e2e::removeTree(kTo);
   if (!CreateDirectoryA(kTo.c_str(), nullptr)) die("cannot make " + kTo);
   if (!CopyFileA(program.c_str(), (kTo + "\\yearcopy.exe").c_str(), FALSE)) die("cannot install " + program);
 }
@@ -204,8 +186,8 @@ void bench(const std::string& program, const DataSet& set, int repetitions) {
               "largest of the runs %.1f MiB\n",
               set.name, mib(best.before), mib(best.after), mib(best.after - best.before), mib(peak));
   std::fflush(stdout);
-  removeTree(kFrom);
-  removeTree(kTo);
+  e2e::removeTree(kFrom);
+  e2e::removeTree(kTo);
 }
 
 }  // namespace
@@ -224,8 +206,8 @@ int main(int argc, char** argv) {
     if (which != "large") bench(program, small, repetitions);
     if (which != "small") bench(program, large, repetitions);
   } catch (const e2e::StepFailed& e) {
-    removeTree(kFrom);
-    removeTree(kTo);
+    e2e::removeTree(kFrom);
+    e2e::removeTree(kTo);
     die(e.what());
   }
   return 0;

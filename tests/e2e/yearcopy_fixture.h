@@ -57,24 +57,6 @@ class CopyTest : public ::testing::Test {
   }
 
  public:
-  static void makeFolder(const std::string& path) {
-    if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-      throw StepFailed("expected to make the folder " + quoted(path) + ", error " + std::to_string(GetLastError()));
-  }
-  // The folder with everything in it; nothing happens when it is missing.
-  static void removeTree(const std::string& path) {
-    WIN32_FIND_DATAA data{};
-    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-      const std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(path + "\\" + name);
-      else removeFile(path + "\\" + name);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    RemoveDirectoryA(path.c_str());
-  }
 
   // Starts the installed program in its own folder (the start-up folder) and waits for its window.
   Window& start() {

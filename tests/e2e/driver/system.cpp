@@ -151,4 +151,23 @@ void setReadOnly(const std::string& path, bool readOnly) {
   }
 }
 
+void makeFolder(const std::string& path) {
+  if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    throw StepFailed("expected to make the folder " + quoted(path) + ", error " + std::to_string(GetLastError()));
+}
+
+void removeTree(const std::string& path) {
+  WIN32_FIND_DATAA data{};
+  HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(path + "\\" + name);
+    else removeFile(path + "\\" + name);
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  RemoveDirectoryA(path.c_str());
+}
+
 }  // namespace e2e

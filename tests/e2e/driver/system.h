@@ -46,5 +46,9 @@ bool fileExists(const std::string& path);
 // Removes the file (clearing its read-only attribute first); nothing happens when it is missing.
 void removeFile(const std::string& path);
 void setReadOnly(const std::string& path, bool readOnly);
+// Makes the folder; nothing happens when it exists.
+void makeFolder(const std::string& path);
+// Removes the folder with everything in it; nothing happens when it is missing.
+void removeTree(const std::string& path);
 
 }  // namespace e2e
