@@ -170,27 +170,27 @@ class LabelPeer : public ChildPeer {
   HBRUSH colours(HDC dc) override { return lookColours(dc, COLOR_BTNFACE, COLOR_BTNTEXT); }
 };
 
-// ---- List box ----------------------------------------------------------------------------------
+// ---- List box and file list ---------------------------------------------------------------
 
-// Rows go in at the model's indexes, never sorted by the control, so both orders agree.
-class ListBoxPeer : public ChildPeer {
+// A LISTBOX that shows the model's rows and selection. Rows go in at the model's indexes, never
+// sorted by the control, so both orders agree.
+class RowListPeer : public ChildPeer {
  public:
   using ChildPeer::ChildPeer;
 
  protected:
-  ui::ListBox& list() { return static_cast<ui::ListBox&>(control_); }
-  const ui::ListBox& list() const { return static_cast<const ui::ListBox&>(control_); }
+  virtual std::vector<std::string> rows() const = 0;
+  virtual int selected() const = 0;
+  virtual void select(int row) = 0;
 
   Native native() const override {
-    DWORD style = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
-    if (list().tabStops()) style |= LBS_USETABSTOPS;
-    return {"LISTBOX", style, WS_EX_CLIENTEDGE, {}};
+    return {"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE, {}};
   }
 
   void created() override { sync(); }
 
   void sync() override {
-    const auto& items = list().items();
+    const std::vector<std::string> items = rows();
     if (items != shown_) {
       const std::size_t n = shown_.size();
       std::size_t at = 0;
@@ -205,37 +205,68 @@ class ListBoxPeer : public ChildPeer {
         for (const auto& item : items) SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
       }
+      InvalidateRect(hwnd_, nullptr, TRUE);
       shown_ = items;
     }
     syncSelection();
   }
 
   void syncSelection() {
-    if (SendMessageA(hwnd_, LB_GETCURSEL, 0, 0) != list().listIndex())
-      SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(list().listIndex()), 0);
+    if (SendMessageA(hwnd_, LB_GETCURSEL, 0, 0) != selected())
+      SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(selected()), 0);
   }
 
   void changed(ui::Change what) override {
-    if (what == ui::Change::Items) {
-      sync();
-      InvalidateRect(hwnd_, nullptr, TRUE);
-    } else if (what == ui::Change::Selection) {
-      syncSelection();
-    } else {
-      ChildPeer::changed(what);
-    }
+    if (what == ui::Change::Items) sync();
+    else if (what == ui::Change::Selection) syncSelection();
+    else ChildPeer::changed(what);
   }
 
   void command(int notification) override {
     if (notification != LBN_SELCHANGE) return;
     const int row = static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0));
-    form_.userEvent([this, row] { list().select(row); });
+    form_.userEvent([this, row] { select(row); });
   }
 
   HBRUSH colours(HDC dc) override { return lookColours(dc, COLOR_WINDOW, COLOR_WINDOWTEXT); }
 
  private:
   std::vector<std::string> shown_;
+};
+
+class ListBoxPeer : public RowListPeer {
+ public:
+  using RowListPeer::RowListPeer;
+
+ protected:
+  const ui::ListBox& list() const { return static_cast<const ui::ListBox&>(control_); }
+  std::vector<std::string> rows() const override { return list().items(); }
+  int selected() const override { return list().listIndex(); }
+  void select(int row) override { static_cast<ui::ListBox&>(control_).select(row); }
+
+  Native native() const override {
+    Native n = RowListPeer::native();
+    if (list().tabStops()) n.style |= LBS_USETABSTOPS;
+    return n;
+  }
+};
+
+class FileListPeer : public RowListPeer {
+ public:
+  using RowListPeer::RowListPeer;
+
+ protected:
+  const ui::FileList& fileList() const { return static_cast<const ui::FileList&>(control_); }
+  std::vector<std::string> rows() const override {
+    std::vector<std::string> names;
+    for (int i = 0; i < fileList().listCount(); ++i) names.push_back(fileList().entry(i));
+    return names;
+  }
+  int selected() const override { return fileList().listIndex(); }
+  void select(int row) override { static_cast<ui::FileList&>(control_).select(row); }
+
+  // A new folder or pattern changes the names as well.
+  void changed(ui::Change what) override { RowListPeer::changed(what == ui::Change::Text ? ui::Change::Items : what); }
 };
 
 // ---- Drive list --------------------------------------------------------------------------------
@@ -400,53 +431,6 @@ class DirListPeer : public ChildPeer {
  private:
   std::vector<ui::DirRow> shown_;
   int indent_ = 8;
-};
-
-// ---- File list ---------------------------------------------------------------------------------
-
-class FileListPeer : public ChildPeer {
- public:
-  using ChildPeer::ChildPeer;
-
- protected:
-  ui::FileList& fileList() { return static_cast<ui::FileList&>(control_); }
-
-  Native native() const override {
-    return {"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE, {}};
-  }
-
-  void created() override { sync(); }
-
-  void sync() override {
-    std::vector<std::string> names;
-    for (int i = 0; i < fileList().listCount(); ++i) names.push_back(fileList().entry(i));
-    if (names != shown_) {
-      SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
-      SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
-      for (const auto& n : names) SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
-      SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
-      InvalidateRect(hwnd_, nullptr, TRUE);
-      shown_ = std::move(names);
-    }
-    if (SendMessageA(hwnd_, LB_GETCURSEL, 0, 0) != fileList().listIndex())
-      SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(fileList().listIndex()), 0);
-  }
-
-  void changed(ui::Change what) override {
-    if (what == ui::Change::Items || what == ui::Change::Selection || what == ui::Change::Text) sync();
-    else ChildPeer::changed(what);
-  }
-
-  void command(int notification) override {
-    if (notification != LBN_SELCHANGE) return;
-    const int row = static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0));
-    form_.userEvent([this, row] { fileList().select(row); });
-  }
-
-  HBRUSH colours(HDC dc) override { return lookColours(dc, COLOR_WINDOW, COLOR_WINDOWTEXT); }
-
- private:
-  std::vector<std::string> shown_;
 };
 
 // ---- Image box ---------------------------------------------------------------------------------
