@@ -194,7 +194,7 @@ class RowListPeer : public ChildPeer {
     if (items != shown_) {
       const std::size_t n = shown_.size();
       std::size_t at = 0;
-      while (at < n && items[at] == shown_[at]) ++at;
+      while (at < n && at < items.size() && items[at] == shown_[at]) ++at;
       // One row added: the usual case while a list fills; anything else rebuilds the list.
       if (items.size() == n + 1 && std::equal(shown_.begin() + static_cast<std::ptrdiff_t>(at), shown_.end(),
                                               items.begin() + static_cast<std::ptrdiff_t>(at) + 1)) {

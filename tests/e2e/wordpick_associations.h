@@ -48,7 +48,6 @@ class AssociationTest : public SelectorTest {
   void SetUp() override {
     SelectorTest::SetUp();
     CreateDirectoryA(configFolder().c_str(), nullptr);
-    for (const char* name : {"test.doc", "test.rtf", "test.wpd", "test.odt"}) removeFile(configFolder() + "\\" + name);
     for (const auto& p : {kWordExe, kWordPerfectExe, kOpenOfficeExe, kLibreOfficeExe, kWriteExe}) placeProgram(p);
   }
 

@@ -63,7 +63,12 @@ inline const ControlPlace& selectorControl(const std::string& name) {
 
 class SelectorTest : public ::testing::Test {
  protected:
-  void SetUp() override { removeFile(settingsFile()); }
+  // Every test starts from an empty configuration folder: a read-only file left by a test that
+  // failed half-way would otherwise change what the next one sees.
+  void SetUp() override {
+    for (const char* name : {"kmxwpcheck.txt", "test.doc", "test.rtf", "test.wpd", "test.odt"})
+      removeFile(configFolder() + "\\" + name);
+  }
   void TearDown() override { process_.kill(); }
 
  public:
