@@ -159,9 +159,12 @@ void Form1::Command1_Click() {
       files_.copyFile(source, target);
       ++CopiedCount;
     }
+    files_.finishCopies(Dir2.path());
     tk_.messageBox(std::to_string(CopiedCount) + " files successfully transferred", "Success");
   } catch (const platform::Failure&) {
-    // Nothing is undone: what was copied stays, the rest is not tried.
+    // Nothing is undone: what was copied stays, the rest is not tried. The copy service only
+    // clears away its own working files.
+    files_.finishCopies(Dir2.path());
     tk_.messageBox("Unable to copy files", "Unable to copy files");
     tk_.end();
   }

@@ -20,8 +20,14 @@ class FileServices {
   virtual void openForInput(const std::string& path) = 0;
   // Makes one folder; its parent must exist (76). Fails (75) when it exists already.
   virtual void makeDirectory(const std::string& path) = 0;
-  // Copies the whole file, replacing a target of the same name whole or not at all.
+  // Copies the whole file, replacing a target of the same name whole or not at all. A copy
+  // cut short, by a failure or by the end of the process, leaves no part of the new file as
+  // the target. It may keep working files in the target's folder until finishCopies.
   virtual void copyFile(const std::string& source, const std::string& target) = 0;
+  // Ends a run of copies into `folder`: removes the copy service's own working files there,
+  // this run's and those of any copy cut short before, except those that another running copy
+  // is still writing. Never fails.
+  virtual void finishCopies(const std::string& folder) noexcept = 0;
 };
 
 }  // namespace files

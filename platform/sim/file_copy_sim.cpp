@@ -1,16 +1,22 @@
 // The simulated file copy: on the host file system behind the drive map, with the safety rules
-// of the real one (same file left alone, target replaced whole or not at all, read-only target
-// refused, last-write time kept, a fixed buffer whatever the file's size).
+// and the working files of the real one (a file copied onto itself left alone, a new target
+// written in place and removed when the copy fails, an old target replaced whole or not at all
+// from the working folder, read-only target refused, last-write time kept, a fixed buffer
+// whatever the file's size).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "failure.h"
+#include "files/work_files.h"
 #include "sim/file_services_sim.h"
 
 namespace sim {
@@ -57,36 +63,46 @@ class Fd {
   int fd_;
 };
 
-// The temporary copy in the target's folder; removed unless it has been put in the target's place.
-class TempFile {
+// A file the copy writes, removed unless it has been kept: the real copy marks such a file for
+// deletion until it is whole, so a failed copy leaves none of it.
+class NewFile {
  public:
-  explicit TempFile(const fs::path& folder) : name_((folder / ".kmxcopy-XXXXXX").string()) {
-    fd_ = ::mkstemp(name_.data());
-    if (fd_ < 0) name_.clear();
+  explicit NewFile(fs::path path) : path_(std::move(path)) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   }
-  ~TempFile() {
+  ~NewFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!name_.empty()) ::unlink(name_.c_str());
+    if (!kept_ && fd_ >= 0) ::unlink(path_.c_str());
   }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
 
   int fd() const { return fd_; }
-  int close() {
+  // Puts the file in the place of `target`.
+  int renameOver(const fs::path& target) {
+    const int rc = ::rename(path_.c_str(), target.c_str());
+    if (rc == 0) path_ = target;
+    return rc;
+  }
+  int keepAndClose() {
+    kept_ = true;
     const int rc = ::close(fd_);
     fd_ = -1;
     return rc;
   }
-  int renameTo(const fs::path& target) {
-    const int rc = ::rename(name_.c_str(), target.c_str());
-    if (rc == 0) name_.clear();
-    return rc;
-  }
 
  private:
-  std::string name_;
+  fs::path path_;
   int fd_ = -1;
+  bool kept_ = false;
 };
+
+bool sameBytes(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  return std::equal(std::istreambuf_iterator<char>(x), {}, std::istreambuf_iterator<char>(y), {});
+}
 
 bool writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -116,32 +132,58 @@ void SimFileServices::copyFile(const std::string& source, const std::string& tar
   struct stat sourceInfo {};
   if (in.get() < 0 || ::fstat(in.get(), &sourceInfo) != 0) failWithErrno(errno, source);
 
-  // One file by two paths: copying it onto itself could only harm it, and it is already there.
-  if (struct stat targetInfo {}; ::stat(to.c_str(), &targetInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
-                                 targetInfo.st_ino == sourceInfo.st_ino)
-    return;
-
   if (!fs::is_directory(to.parent_path(), ec)) throw Failure(platform::kPathNotFound, "Path not found: " + target);
-  if (fs::is_directory(to, ec)) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
-  // The rename below would replace a read-only file; Windows refuses to write one.
-  if (fs::exists(to, ec) && lacks(to, fs::perms::owner_write))
-    throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
   if (lacks(to.parent_path(), fs::perms::owner_write)) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
-
-  TempFile temp(to.parent_path());
-  if (temp.fd() < 0) failWithErrno(errno, target);
   std::vector<char> buffer(kBufferSize);
-  for (;;) {
-    const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failWithErrno(errno, source);
-    if (n == 0) break;
-    if (!writeAll(temp.fd(), buffer.data(), static_cast<std::size_t>(n))) failWithErrno(errno, target);
+  const auto pour = [&](const NewFile& out) {
+    for (;;) {
+      const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) failWithErrno(errno, source);
+      if (n == 0) break;
+      if (!writeAll(out.fd(), buffer.data(), static_cast<std::size_t>(n))) failWithErrno(errno, target);
+    }
+    const struct timespec times[2] = {{0, UTIME_NOW}, sourceInfo.st_mtim};
+    if (::futimens(out.fd(), times) != 0) failWithErrno(errno, target);
+  };
+
+  // No file of that name yet: the copy is written in its place.
+  if (NewFile out(to); out.fd() >= 0) {
+    pour(out);
+    if (out.keepAndClose() != 0) failWithErrno(errno, target);
+    return;
+  } else if (errno != EEXIST) {
+    failWithErrno(errno, target);
   }
-  const struct timespec times[2] = {{0, UTIME_NOW}, sourceInfo.st_mtim};
-  if (::fchmod(temp.fd(), 0644) != 0 || ::futimens(temp.fd(), times) != 0) failWithErrno(errno, target);
-  if (temp.close() != 0) failWithErrno(errno, target);
-  if (temp.renameTo(to) != 0) failWithErrno(errno, target);
+
+  if (fs::is_directory(to, ec)) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
+  // The source itself by another path: nothing to copy. The identity alone proves nothing (two
+  // volumes can share it), so the bytes decide; equal bytes lose nothing.
+  if (struct stat targetInfo {}; ::stat(to.c_str(), &targetInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
+                                 targetInfo.st_ino == sourceInfo.st_ino && sameBytes(from, to))
+    return;
+  // The rename below would replace a read-only file; Windows refuses to write one.
+  if (lacks(to, fs::perms::owner_write)) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
+
+  // Made whole in the working folder, then put in the target's place in one step.
+  const fs::path work = to.parent_path() / std::string(files::kWorkFolderName);
+  fs::create_directory(work, ec);
+  NewFile out(work / ("~kmx" + std::to_string(::getpid()) + "-" + std::to_string(++workFiles_) + ".tmp"));
+  if (out.fd() < 0) failWithErrno(errno, target);
+  pour(out);
+  if (out.renameOver(to) != 0) failWithErrno(errno, target);
+  out.keepAndClose();
+}
+
+void SimFileServices::finishCopies(const std::string& folder) noexcept {
+  std::error_code ec;
+  const fs::path target = drives_.toHost(folder);
+  const fs::path work = target / std::string(files::kWorkFolderName);
+  for (const fs::path& in : {work, target})
+    for (const auto& entry : fs::directory_iterator(in, ec))
+      if (entry.is_regular_file(ec) && files::isWorkFileName(std::string_view(entry.path().filename().string())))
+        fs::remove(entry.path(), ec);
+  fs::remove(work, ec);  // only when empty
 }
 
 }  // namespace sim

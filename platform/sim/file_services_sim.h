@@ -23,6 +23,7 @@ class SimFileServices : public files::FileServices {
   void openForInput(const std::string& path) override;
   void makeDirectory(const std::string& path) override;
   void copyFile(const std::string& source, const std::string& target) override;
+  void finishCopies(const std::string& folder) noexcept override;
 
   // Every call of `op` fails with `code` (before touching anything) until cleared.
   void failAlways(FileOp op, int code) { failures_[op] = code; }
@@ -39,6 +40,7 @@ class SimFileServices : public files::FileServices {
   std::FILE* open_ = nullptr;
   std::map<FileOp, int> failures_;
   std::map<FileOp, int> once_;
+  unsigned workFiles_ = 0;
 };
 
 }  // namespace sim

@@ -3,9 +3,16 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
+
+#include "win32/handles_win32.h"
+#include "win32/text_win32.h"
 
 #include "failure.h"
+#include "files/work_files.h"
 
 namespace win32 {
 namespace {
@@ -47,27 +54,22 @@ bool has(const std::string& path, DWORD attribute) {
 }
 bool isFolder(const std::string& path) { return has(path, FILE_ATTRIBUTE_DIRECTORY); }
 
-// A handle closed on every way out.
-class Handle {
- public:
-  explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
-  ~Handle() { close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return h_; }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  bool close() {
-    const bool ok = !valid() || CloseHandle(h_);
-    h_ = INVALID_HANDLE_VALUE;
-    return ok;
-  }
+// The copy's working files live in a folder of their own inside the target's folder, so that
+// making one costs no look-up among the target folder's many names, and so that what a copy cut
+// short leaves is found again.
+const std::wstring kWorkFolder = wide(std::string(files::kWorkFolderName));
+constexpr const wchar_t* kWorkPattern = L"~kmx*.tmp";
 
- private:
-  HANDLE h_;
-};
+std::wstring inFolder(const std::wstring& folder, const std::wstring& name) {
+  return !folder.empty() && folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
+}
 
-// The file's index on its volume: a cheap first test, since the volume serial that a full
-// identity needs is slow to get (under Wine it asks the mount manager).
+std::wstring folderOf(const std::wstring& path) {
+  const auto slash = path.find_last_of(L'\\');
+  return slash == std::wstring::npos ? path : path.substr(0, slash);
+}
+
+// The file's index on its volume.
 bool fileIndex(HANDLE h, LONGLONG& index) {
   IO_STATUS_BLOCK io{};
   FILE_INTERNAL_INFORMATION info{};
@@ -76,74 +78,96 @@ bool fileIndex(HANDLE h, LONGLONG& index) {
   return true;
 }
 
-// Whether two open handles are one file: the volume and the file index name it, whatever the path.
-bool sameFile(HANDLE a, HANDLE b) {
-  LONGLONG ia = 0, ib = 0;
-  if (fileIndex(a, ia) && fileIndex(b, ib) && ia != ib) return false;
-  BY_HANDLE_FILE_INFORMATION x{}, y{};
-  return GetFileInformationByHandle(a, &x) && GetFileInformationByHandle(b, &y) &&
-         x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
-         x.nFileIndexLow == y.nFileIndexLow;
+// While a file is being written it is marked for deletion, so that a copy that fails, or a
+// process that is killed, leaves none of it; the mark comes off once the file is whole.
+bool markForDeletion(HANDLE h, bool marked) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = marked;
+  return SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
-std::string folderOf(const std::string& path) {
-  const auto slash = path.find_last_of("\\/");
-  if (slash == std::string::npos) return ".";
-  if (slash == 2 && path[1] == ':') return path.substr(0, 3);  // "c:\"
-  return path.substr(0, slash);
-}
-
-// The temporary copy beside the target; deleted unless it has been moved into the target's place.
-class TempFile {
+// A file the copy writes: deleted when it is closed before it has been made whole.
+class NewFile {
  public:
-  explicit TempFile(const std::string& folder) {
-    const std::string prefix = (folder.back() == '\\' ? folder : folder + "\\") + "~kmx" +
-                               std::to_string(GetCurrentProcessId()) + "-";
-    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-      std::string name = prefix + std::to_string(GetTickCount() + attempt) + ".tmp";
-      HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (h != INVALID_HANDLE_VALUE) {
-        handle_ = h;
-        name_ = std::move(name);
-        return;
-      }
-      if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return;
+  // CREATE_NEW, with no sharing: nobody else opens it, or deletes it, while it is written.
+  explicit NewFile(const std::wstring& path)
+      : file_(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (file_ && !markForDeletion(file_.get(), true)) {
+      const DWORD error = GetLastError();
+      file_.reset();  // an unmarked, empty file: nothing of it should stay
+      DeleteFileW(path.c_str());
+      SetLastError(error);
     }
   }
-  ~TempFile() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    if (!name_.empty()) DeleteFileA(name_.c_str());
+  ~NewFile() {
+    if (file_ && !kept_) markForDeletion(file_.get(), true);
   }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
 
-  HANDLE handle() const { return handle_; }
-  bool close() {
-    const bool ok = CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-    return ok;
+  explicit operator bool() const { return static_cast<bool>(file_); }
+  HANDLE get() const { return file_.get(); }
+  bool makeWhole() { return markForDeletion(file_.get(), false); }
+  // Puts the file, open as it is, in the place of `target`: nobody can take it away in between.
+  bool renameOver(const std::wstring& target) {
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + (target.size() + 1) * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::copy(target.begin(), target.end(), rename->FileName);
+    return SetFileInformationByHandle(file_.get(), FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != FALSE;
   }
-  bool moveTo(const std::string& target) {
-    if (!MoveFileExA(name_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
-    name_.clear();
-    return true;
+  // The file stays once it is closed: it is whole and where it belongs.
+  bool keepAndClose() {
+    kept_ = true;
+    return file_.reset();
   }
 
  private:
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
-  std::string name_;
+  UniqueFile file_;
+  bool kept_ = false;
 };
 
 }  // namespace
 
-Win32FileServices::~Win32FileServices() {
-  if (open_) CloseHandle(static_cast<HANDLE>(open_));
+// ---- The copy's working folders ------------------------------------------------------------
+
+// The working file for a copy into `targetFolder`, in that folder's working folder.
+std::wstring Win32FileServices::newWorkFile(const std::wstring& targetFolder) {
+  const std::wstring work = inFolder(targetFolder, kWorkFolder);
+  if (!workFolders_.count(work) && !CreateDirectoryW(work.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    return {};
+  workFolders_.insert(work);
+  return inFolder(work, L"~kmx" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++workFiles_) + L".tmp");
 }
 
-void Win32FileServices::closeAll() {
-  if (open_) CloseHandle(static_cast<HANDLE>(open_));
-  open_ = nullptr;
+void Win32FileServices::finishCopies(const std::string& folder) noexcept {
+  try {
+    const std::wstring target = longPath(folder);
+    const std::wstring work = inFolder(target, kWorkFolder);
+    workFolders_.erase(work);
+    // Only the copy service's own files, and only those that no running copy holds open: the
+    // delete of a file that another copy is writing fails, and that file stays.
+    for (const std::wstring& in : {work, target}) {
+      WIN32_FIND_DATAW data{};
+      UniqueFind find(FindFirstFileW(inFolder(in, kWorkPattern).c_str(), &data));
+      if (!find) continue;
+      do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && files::isWorkFileName(std::wstring_view(data.cFileName)))
+          DeleteFileW(inFolder(in, data.cFileName).c_str());
+      } while (FindNextFileW(find.get(), &data));
+    }
+    RemoveDirectoryW(work.c_str());  // fails, and stays, while anything is left in it
+  } catch (...) {
+    // Tidying up never stands in the way of what the run tells the user.
+  }
 }
+
+Win32FileServices::Win32FileServices() = default;
+Win32FileServices::~Win32FileServices() = default;
+
+void Win32FileServices::closeAll() { open_.reset(); }
 
 void Win32FileServices::openForOutput(const std::string& path) {
   if (open_) throw Failure(platform::kFileAlreadyOpen, "File already open");
@@ -151,17 +175,15 @@ void Win32FileServices::openForOutput(const std::string& path) {
   // process may write it anyway.
   if (has(path, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
     throw Failure(platform::kPathFileAccess, "Path/File access error: " + path);
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) failLast(path);
-  open_ = h;
+  open_.reset(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!open_) failLast(path);
 }
 
 void Win32FileServices::printLine(const std::string& text) {
   if (!open_) throw Failure(platform::kBadFileNameOrNumber, "Bad file name or number");
   const std::string line = text + "\r\n";
   DWORD written = 0;
-  if (!WriteFile(static_cast<HANDLE>(open_), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) ||
-      written != line.size())
+  if (!WriteFile(open_.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) || written != line.size())
     throw Failure(platform::kDiskFull, "Disk full");
 }
 
@@ -169,9 +191,8 @@ void Win32FileServices::openForInput(const std::string& path) {
   if (open_) throw Failure(platform::kFileAlreadyOpen, "File already open");
   if (isFolder(path)) throw Failure(platform::kPathFileAccess, "Path/File access error: " + path);
   // Deny writers: a file another program is writing counts as locked.
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) failLast(path);
-  open_ = h;
+  open_.reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!open_) failLast(path);
 }
 
 void Win32FileServices::makeDirectory(const std::string& path) {
@@ -180,46 +201,90 @@ void Win32FileServices::makeDirectory(const std::string& path) {
   fail(error == ERROR_ALREADY_EXISTS ? ERROR_ACCESS_DENIED : error, path);
 }
 
-void Win32FileServices::copyFile(const std::string& source, const std::string& target) {
-  if (isFolder(source)) throw Failure(platform::kPathFileAccess, "Path/File access error: " + source);
-  Handle in(CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                        nullptr));
-  if (!in.valid()) failLast(source);
-
-  // One file by two paths (the case of a letter, another drive letter for the same volume, a
-  // short name): it is already where it should be, and copying it onto itself could only harm it.
-  {
-    Handle existing(CreateFileA(target.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (existing.valid() && sameFile(in.get(), existing.get())) return;
-  }
-
-  const DWORD attributes = GetFileAttributesA(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
-    // Replacing by a rename would go through, under Wine even for a read-only file; Windows
-    // refuses to write one, and so does the copy.
-    if (attributes & FILE_ATTRIBUTE_READONLY) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
-  }
-
-  TempFile temp(folderOf(target));
-  if (temp.handle() == INVALID_HANDLE_VALUE) failLast(target);
+// Copies the source's bytes into `out` with the source's last-write time, from the start.
+void Win32FileServices::pour(HANDLE in, HANDLE out, const std::string& source, const std::string& target) {
   if (!buffer_) buffer_.reset(new char[kBufferSize]);  // once, and not cleared: every byte is read into first
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(in.get(), buffer_.get(), kBufferSize, &got, nullptr)) failLast(source);
+    if (!ReadFile(in, buffer_.get(), kBufferSize, &got, nullptr)) failLast(source);
     if (got == 0) break;
     DWORD written = 0;
-    if (!WriteFile(temp.handle(), buffer_.get(), got, &written, nullptr)) failLast(target);
+    if (!WriteFile(out, buffer_.get(), got, &written, nullptr)) failLast(target);
     if (written != got) fail(ERROR_DISK_FULL, target);
   }
   // The copy carries the source's last-write time, as Windows' own copy does.
   FILETIME lastWrite{};
-  if (!GetFileTime(in.get(), nullptr, nullptr, &lastWrite) || !SetFileTime(temp.handle(), nullptr, nullptr, &lastWrite))
-    failLast(target);
-  if (!temp.close()) failLast(target);
-  in.close();
-  if (!temp.moveTo(target)) failLast(target);
+  if (!GetFileTime(in, nullptr, nullptr, &lastWrite) || !SetFileTime(out, nullptr, nullptr, &lastWrite)) failLast(target);
+}
+
+// Whether the two open files hold the same bytes. Both are read from their start.
+bool Win32FileServices::sameBytes(HANDLE a, HANDLE b) {
+  LARGE_INTEGER sizeA{}, sizeB{};
+  if (!GetFileSizeEx(a, &sizeA) || !GetFileSizeEx(b, &sizeB) || sizeA.QuadPart != sizeB.QuadPart) return false;
+  if (!buffer_) buffer_.reset(new char[kBufferSize]);
+  if (!other_) other_.reset(new char[kBufferSize]);
+  const LARGE_INTEGER start{};
+  if (!SetFilePointerEx(a, start, nullptr, FILE_BEGIN) || !SetFilePointerEx(b, start, nullptr, FILE_BEGIN)) return false;
+  for (LONGLONG left = sizeA.QuadPart; left > 0;) {
+    const DWORD want = static_cast<DWORD>(std::min<LONGLONG>(left, kBufferSize));
+    DWORD gotA = 0, gotB = 0;
+    if (!ReadFile(a, buffer_.get(), want, &gotA, nullptr) || !ReadFile(b, other_.get(), want, &gotB, nullptr) ||
+        gotA != want || gotB != want || std::memcmp(buffer_.get(), other_.get(), want) != 0)
+      return false;
+    left -= want;
+  }
+  return true;
+}
+
+void Win32FileServices::copyFile(const std::string& source, const std::string& target) {
+  if (isFolder(source)) throw Failure(platform::kPathFileAccess, "Path/File access error: " + source);
+  UniqueFile in(CreateFileW(longPath(source).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!in) failLast(source);
+  const std::wstring to = longPath(target);
+
+  // No file of that name yet (every file of a first run): the copy is written in its place.
+  if (NewFile out(to); out) {
+    pour(in.get(), out.get(), source, target);
+    if (!out.makeWhole() || !out.keepAndClose()) failLast(target);
+    return;
+  }
+  if (const DWORD error = GetLastError(); error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) fail(error, target);
+
+  {
+    UniqueFile existing(CreateFileW(to.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!existing) failLast(target);
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(existing.get(), FileBasicInfo, &basic, sizeof basic)) failLast(target);
+    if (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
+    // The source itself by another path (the case of a letter, another drive letter for the same
+    // folder): nothing to copy. A file index alone does not prove it, since two volumes can
+    // share serial and index (cloned disks), so the bytes decide; equal bytes lose nothing.
+    LONGLONG sourceIndex = 0, targetIndex = 0;
+    if (fileIndex(in.get(), sourceIndex) && fileIndex(existing.get(), targetIndex) && sourceIndex == targetIndex) {
+      UniqueFile readable(CreateFileW(to.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+      if (readable && sameBytes(in.get(), readable.get())) return;
+      const LARGE_INTEGER start{};
+      if (!SetFilePointerEx(in.get(), start, nullptr, FILE_BEGIN)) failLast(source);
+    }
+    // Replacing by a rename would go through, under Wine even for a read-only file; Windows
+    // refuses to write one, and so does the copy.
+    if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
+  }
+
+  // A file of that name is there: the copy is made whole beside it first, then takes its place in
+  // one step, so the old file stays whole until the new one is.
+  const std::wstring workFile = newWorkFile(folderOf(to));
+  if (workFile.empty()) failLast(target);
+  NewFile out(workFile);
+  if (!out) failLast(target);
+  pour(in.get(), out.get(), source, target);
+  in.reset();
+  if (!out.makeWhole()) failLast(target);
+  if (!out.renameOver(to)) failLast(target);
+  out.keepAndClose();
 }
 
 }  // namespace win32

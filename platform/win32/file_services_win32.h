@@ -1,13 +1,19 @@
 #pragma once
 #include <memory>
+#include <set>
+#include <string>
 
 #include "files/file_services.h"
+#include "win32/handles_win32.h"
 
 namespace win32 {
 
-// The file services on the real file system, ANSI functions throughout.
+// The file services on the real file system. Paths are in the process's ANSI code page; the copy
+// goes through the wide functions, so that a path of any length that the system can write is
+// copied.
 class Win32FileServices : public files::FileServices {
  public:
+  Win32FileServices();
   ~Win32FileServices() override;
   void closeAll() override;
   void openForOutput(const std::string& path) override;
@@ -15,10 +21,18 @@ class Win32FileServices : public files::FileServices {
   void openForInput(const std::string& path) override;
   void makeDirectory(const std::string& path) override;
   void copyFile(const std::string& source, const std::string& target) override;
+  void finishCopies(const std::string& folder) noexcept override;
 
  private:
-  void* open_ = nullptr;  // HANDLE of file number 1, or null
-  std::unique_ptr<char[]> buffer_;  // the copy's buffer, made on first use
+  void pour(HANDLE in, HANDLE out, const std::string& source, const std::string& target);
+  bool sameBytes(HANDLE a, HANDLE b);
+  std::wstring newWorkFile(const std::wstring& targetFolder);
+
+  UniqueFile open_;                  // file number 1
+  std::unique_ptr<char[]> buffer_;   // the copy's buffer, made on first use
+  std::unique_ptr<char[]> other_;    // a second one, to compare two files
+  std::set<std::wstring> workFolders_;  // the working folders this run has made or found
+  unsigned workFiles_ = 0;
 };
 
 }  // namespace win32

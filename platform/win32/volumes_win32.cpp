@@ -11,6 +11,8 @@
 #include "failure.h"
 #include "ui/folder_lists.h"
 #include "ui/list_box.h"
+#include "win32/handles_win32.h"
+#include "win32/text_win32.h"
 
 namespace win32 {
 namespace {
@@ -54,13 +56,19 @@ class QuietDriveErrors {
   }
 }
 
-// Every entry of a folder but "." and "..", through FindFirstFileA.
-std::vector<WIN32_FIND_DATAA> entries(const std::string& folder, const std::string& pattern) {
+struct Entry {
+  std::string name;
+  bool folder = false;
+};
+
+// Every entry of a folder but "." and "..". The wide search gives every name as it is; in the
+// program's code page it survives whole when that is UTF-8.
+std::vector<Entry> entries(const std::string& folder, const std::string& pattern) {
   QuietDriveErrors quiet;
-  std::vector<WIN32_FIND_DATAA> found;
-  WIN32_FIND_DATAA data{};
-  HANDLE find = FindFirstFileA((withBackslash(folder) + pattern).c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) {
+  std::vector<Entry> found;
+  WIN32_FIND_DATAW data{};
+  UniqueFind find(FindFirstFileW(wide(withBackslash(folder) + pattern).c_str(), &data));
+  if (!find) {
     const DWORD error = GetLastError();
     // Nothing matches: an empty list, once the folder is known to be there.
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
@@ -71,11 +79,10 @@ std::vector<WIN32_FIND_DATAA> entries(const std::string& folder, const std::stri
     failFolder(error, folder);
   }
   do {
-    const std::string name = data.cFileName;
-    if (name != "." && name != "..") found.push_back(data);
-  } while (FindNextFileA(find, &data));
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") found.push_back({narrow(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (FindNextFileW(find.get(), &data));
   const DWORD error = GetLastError();
-  FindClose(find);
   if (error != ERROR_NO_MORE_FILES) failFolder(error, folder);
   return found;
 }
@@ -140,7 +147,7 @@ std::string Win32Volumes::resolveFolder(const std::string& base, const std::stri
 std::vector<std::string> Win32Volumes::subfolders(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& e : entries(folder, "*"))
-    if (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) names.emplace_back(e.cFileName);
+    if (e.folder) names.push_back(e.name);
   std::sort(names.begin(), names.end(), ui::lessNoCase);
   return names;
 }
@@ -149,8 +156,7 @@ std::vector<std::string> Win32Volumes::files(const std::string& folder, const st
   std::vector<std::string> names;
   // FindFirstFileA also matches short names ("a.kmxy" as "A~1.KMX"): the long name decides.
   for (const auto& e : entries(folder, pattern))
-    if (!(e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ui::matchesPattern(e.cFileName, pattern))
-      names.emplace_back(e.cFileName);
+    if (!e.folder && ui::matchesPattern(e.name, pattern)) names.push_back(e.name);
   std::sort(names.begin(), names.end(), ui::lessNoCase);
   return names;
 }

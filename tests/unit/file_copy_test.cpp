@@ -49,6 +49,7 @@ TEST_F(SimFileCopy, CopiesTheWholeFileAndKeepsItsLastWriteTime) {
   EXPECT_EQ(read("c:\\to\\a.kmx"), bytes);
   EXPECT_EQ(fs::last_write_time(host("c:\\to\\a.kmx")), stamp);
   EXPECT_EQ(read("c:\\from\\a.kmx"), bytes);
+  files.finishCopies("c:\\to");
   EXPECT_EQ(listing("c:\\to"), std::vector<std::string>{"a.kmx"});
 
   write("c:\\from\\empty.kmx", "");
@@ -119,19 +120,42 @@ class FileSizeLimit {
   void (*previousHandler_)(int);
 };
 
-TEST_F(SimFileCopy, ADiskFullHalfWayKeepsTheOldTargetWhole) {
+TEST_F(SimFileCopy, ADiskFullHalfWayKeepsTheOldTargetWholeAndLeavesNoNewOne) {
   const std::string bytes = randomBytes(1024 * 1024);
   write("c:\\from\\big.kmx", bytes);
   write("c:\\to\\big.kmx", "last year's");
-  int code = 0;
+  int replacing = 0, creating = 0;
   {
     FileSizeLimit limit(300 * 1024);
-    code = failureCode([&] { files.copyFile("c:\\from\\big.kmx", "c:\\to\\big.kmx"); });
+    replacing = failureCode([&] { files.copyFile("c:\\from\\big.kmx", "c:\\to\\big.kmx"); });
+    creating = failureCode([&] { files.copyFile("c:\\from\\big.kmx", "c:\\to\\new.kmx"); });
   }
-  EXPECT_EQ(code, platform::kDiskFull);
+  EXPECT_EQ(replacing, platform::kDiskFull);
+  EXPECT_EQ(creating, platform::kDiskFull);
   EXPECT_EQ(read("c:\\to\\big.kmx"), "last year's");
   EXPECT_EQ(read("c:\\from\\big.kmx"), bytes);
+  files.finishCopies("c:\\to");
   EXPECT_EQ(listing("c:\\to"), std::vector<std::string>{"big.kmx"});
+}
+
+TEST_F(SimFileCopy, FinishingRemovesOnlyTheCopysOwnLeftovers) {
+  // What killed copies left: a working file in the working folder, and an earlier version's
+  // temporary file beside the targets. Next to them, files that only look alike.
+  write("c:\\to\\~kmxcopy\\~kmx4120-7.tmp", std::string(4096, 'x'));
+  write("c:\\to\\~kmx4120-1740000.tmp", "half a copy");
+  write("c:\\to\\~kmx-notes.tmp", "the user's");
+  write("c:\\to\\~kmx12.tmp", "the user's");
+  write("c:\\to\\client.kmx", "a client");
+  write("c:\\from\\client.kmx", "this year's");
+  files.copyFile("c:\\from\\client.kmx", "c:\\to\\client.kmx");
+  files.finishCopies("c:\\to");
+  EXPECT_EQ(listing("c:\\to"), (std::vector<std::string>{"client.kmx", "~kmx-notes.tmp", "~kmx12.tmp"}));
+  EXPECT_EQ(read("c:\\to\\client.kmx"), "this year's");
+
+  // A working folder that holds something else is left, with what it holds.
+  write("c:\\to\\~kmxcopy\\keep.txt", "the user's");
+  files.finishCopies("c:\\to");
+  EXPECT_EQ(listing("c:\\to\\~kmxcopy"), std::vector<std::string>{"keep.txt"});
 }
 
 }  // namespace

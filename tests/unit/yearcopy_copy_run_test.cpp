@@ -92,9 +92,17 @@ TEST_P(YearcopyCopyRun, CopiesTheListedFiles) {
     for (const auto& [path, bytes] : c.after) known = known || (bytes && std::filesystem::equivalent(host(path), e.path(), ec));
     EXPECT_TRUE(known) << "unexpected file " << e.path();
   }
+  // Nor the copy's working folder, however the run ended.
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root_))
+    EXPECT_FALSE(e.is_directory() && e.path().filename() == "~kmxcopy") << "left behind: " << e.path();
 }
 
 const std::map<std::string, std::string> kThree{{kA, "client A"}, {kB, "client B"}, {kC, "client C"}};
+// What two killed copies left in the TO folder: a working file, and an earlier version's
+// temporary file beside the targets.
+const std::string kKilledWorkFile = std::string(kProgram) + "\\~kmxcopy\\~kmx4120-7.tmp";
+const std::string kKilledTempFile = std::string(kProgram) + "\\~kmx4120-1740000.tmp";
+const std::map<std::string, std::string> kKilled{{kKilledWorkFile, "half a copy"}, {kKilledTempFile, "half a copy"}};
 
 std::map<std::string, std::string> with(std::map<std::string, std::string> files,
                                         const std::map<std::string, std::string>& more) {
@@ -173,6 +181,20 @@ INSTANTIATE_TEST_SUITE_P(
                  .boxes = kUnable,
                  .ended = true,
                  .after = {{kToA, "client A"}, {kToB, "last year's B"}, {kToC, std::nullopt}}},
+        CopyCase{.name = "AKilledCopysLeftoversAreClearedAway",
+                 .before = with(with(kThree, kKilled), {{kToA, "last year's A"}}),
+                 .copies = {copy(kA, kToA), copy(kB, kToB), copy(kC, kToC)},
+                 .boxes = success(3),
+                 .after = {{kToA, "client A"}, {kToB, "client B"}, {kToC, "client C"},
+                           {kKilledWorkFile, std::nullopt}, {kKilledTempFile, std::nullopt}}},
+        CopyCase{.name = "AKilledCopysLeftoversAreClearedAwayWhenTheRunFails",
+                 .before = with(with(kThree, kKilled), {{kToB, "last year's B"}}),
+                 .thenUser = [](Yearcopy& t) { t.makeReadOnly(kToB); },
+                 .copies = {copy(kA, kToA), copy(kB, kToB)},
+                 .boxes = kUnable,
+                 .ended = true,
+                 .after = {{kToA, "client A"}, {kToB, "last year's B"}, {kToC, std::nullopt},
+                           {kKilledWorkFile, std::nullopt}, {kKilledTempFile, std::nullopt}}},
         CopyCase{.name = "SameFolderLeavesTheFilesAlone",
                  .before = kThree,
                  .programFolder = kFrom,
@@ -196,7 +218,8 @@ TEST_F(YearcopyCopyRunSteps, EachFileIsProbedForReadingThenCopiedWithNoFileOpen)
   start();
   desktop.click(app->Command1);
   EXPECT_EQ(noting.calls, (std::vector<std::string>{"closeAll", "openForInput " + kA, "closeAll", "copyFile " + copy(kA, kToA),
-                                                    "closeAll", "openForInput " + kB, "closeAll", "copyFile " + copy(kB, kToB)}));
+                                                    "closeAll", "openForInput " + kB, "closeAll", "copyFile " + copy(kB, kToB),
+                                                    "finishCopies " + std::string(kProgram)}));
 }
 
 TEST_F(YearcopyCopyRunSteps, AFileThatCannotBeReadStopsTheRunBeforeItsCopy) {

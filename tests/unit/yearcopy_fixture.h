@@ -43,6 +43,10 @@ class NotingFiles : public files::FileServices {
     if (files_.fileOpen()) openDuringCopy = true;
     files_.copyFile(source, target);
   }
+  void finishCopies(const std::string& folder) noexcept override {
+    note("finishCopies " + folder);
+    files_.finishCopies(folder);
+  }
 
   std::vector<std::string> calls;
   std::vector<std::string> copies;
