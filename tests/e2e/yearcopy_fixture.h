@@ -59,8 +59,11 @@ class CopyTest : public ::testing::Test {
  public:
 
   // Starts the installed program in its own folder (the start-up folder) and waits for its window.
-  Window& start() {
-    process_ = Process::start(kInstalled + "\\yearcopy.exe", kInstalled);
+  Window& start() { return start(kInstalled + "\\yearcopy.exe", kInstalled); }
+  // Starts the program by that path (another copy of it, or the installed one by another name)
+  // in that folder.
+  Window& start(const std::string& exe, const std::string& folder) {
+    process_ = Process::start(exe, folder);
     window_.emplace(waitTopWindow(process_, kCopyCaption));
     return *window_;
   }

@@ -1,5 +1,7 @@
 #include "driver/driver.h"
 
+#include <algorithm>
+
 #include <sstream>
 #include <thread>
 
@@ -10,6 +12,14 @@ std::string toAnsi(const std::wstring& text) {
   const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::string toUtf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
   return out;
 }
 
@@ -365,12 +375,12 @@ std::string describe(const MessageBoxInfo& box) { return "titled " + quoted(box.
 
 namespace {
 
-std::vector<std::string> rows(HWND h, UINT getCount, UINT getLen, UINT getText, const char* what) {
+std::vector<std::wstring> wideRows(HWND h, UINT getCount, UINT getLen, UINT getText, const char* what) {
   DWORD_PTR count = 0;
   if (!SendMessageTimeoutW(h, getCount, 0, 0, SMTO_ABORTIFHUNG, 5000, &count) || static_cast<LONG_PTR>(count) < 0) {
     throw StepFailed(std::string("expected the row count of the ") + what + ", the program did not answer");
   }
-  std::vector<std::string> out;
+  std::vector<std::wstring> out;
   for (WPARAM i = 0; i < count; ++i) {
     DWORD_PTR len = 0;
     SendMessageTimeoutW(h, getLen, i, 0, SMTO_ABORTIFHUNG, 5000, &len);
@@ -379,19 +389,38 @@ std::vector<std::string> rows(HWND h, UINT getCount, UINT getLen, UINT getText, 
     SendMessageTimeoutW(h, getText, i, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &got);
     if (static_cast<LONG_PTR>(got) < 0) got = 0;
     text.resize(static_cast<std::size_t>(got));
-    out.push_back(toAnsi(text));
+    out.push_back(std::move(text));
   }
+  return out;
+}
+
+std::vector<std::string> ansiRows(const std::vector<std::wstring>& rows) {
+  std::vector<std::string> out;
+  for (const auto& row : rows) out.push_back(toAnsi(row));
   return out;
 }
 
 }  // namespace
 
-std::vector<std::string> listBoxRows(HWND listBox) {
-  return rows(listBox, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, "list box");
+std::vector<std::wstring> listBoxRowsWide(HWND listBox) {
+  return wideRows(listBox, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, "list box");
 }
 
+std::vector<std::string> listBoxRows(HWND listBox) { return ansiRows(listBoxRowsWide(listBox)); }
+
 std::vector<std::string> comboBoxRows(HWND comboBox) {
-  return rows(comboBox, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, "combo box");
+  return ansiRows(wideRows(comboBox, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, "combo box"));
+}
+
+void openRow(const Control& list, const std::wstring& row) {
+  const auto rows = listBoxRowsWide(list.hwnd);
+  const auto at = std::find(rows.begin(), rows.end(), row);
+  if (at == rows.end()) throw StepFailed("expected a row " + toUtf8(row) + " to open, the list has " + std::to_string(rows.size()) + " rows");
+  const auto index = static_cast<WPARAM>(at - rows.begin());
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(list.hwnd, LB_SETCURSEL, index, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+  // What a double click on the row sends to the window.
+  PostMessageW(GetParent(list.hwnd), WM_COMMAND, MAKEWPARAM(list.id, LBN_DBLCLK), reinterpret_cast<LPARAM>(list.hwnd));
 }
 
 }  // namespace e2e

@@ -25,6 +25,8 @@ class StepFailed : public std::runtime_error {
 // The programs' texts are 8-bit texts in the ANSI code page; so are the driver's.
 std::string toAnsi(const std::wstring& text);
 std::wstring fromAnsi(const std::string& text);
+// For failure messages about names outside the code page.
+std::string toUtf8(const std::wstring& text);
 // The text in double quotes with CR, LF and TAB spelled out, for failure messages.
 std::string quoted(const std::string& text);
 std::string describe(const RECT& r);  // "(left, top) width x height"
@@ -140,5 +142,10 @@ std::string describe(const MessageBoxInfo& box);
 // correctly across processes; the rows come back converted to the ANSI code page.
 std::vector<std::string> listBoxRows(HWND listBox);
 std::vector<std::string> comboBoxRows(HWND comboBox);
+// The rows as they are, for names outside the driver's code page.
+std::vector<std::wstring> listBoxRowsWide(HWND listBox);
+// Selects the row that reads `row` in a directory list and double-clicks it, as a user opens a
+// folder.
+void openRow(const Control& list, const std::wstring& row);
 
 }  // namespace e2e

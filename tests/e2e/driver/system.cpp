@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <userenv.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "driver/driver.h"
@@ -111,8 +112,9 @@ std::string profileFolder() {
   return path;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-  HANDLE h = CreateFileW(fromAnsi(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+std::optional<std::string> readFile(const std::string& path) { return readFile(fromAnsi(path)); }
+std::optional<std::string> readFile(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::nullopt;
   std::string bytes;
@@ -123,13 +125,14 @@ std::optional<std::string> readFile(const std::string& path) {
   return bytes;
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-  HANDLE h = CreateFileW(fromAnsi(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) throw StepFailed(failed("create " + quoted(path), static_cast<LONG>(GetLastError())));
+void writeFile(const std::string& path, const std::string& bytes) { writeFile(fromAnsi(path), bytes); }
+void writeFile(const std::wstring& path, const std::string& bytes) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) throw StepFailed(failed("create " + toUtf8(path), static_cast<LONG>(GetLastError())));
   DWORD written = 0;
   const BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   CloseHandle(h);
-  if (!ok || written != bytes.size()) throw StepFailed(failed("write " + quoted(path), static_cast<LONG>(GetLastError())));
+  if (!ok || written != bytes.size()) throw StepFailed(failed("write " + toUtf8(path), static_cast<LONG>(GetLastError())));
 }
 
 bool fileExists(const std::string& path) { return GetFileAttributesW(fromAnsi(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -151,23 +154,76 @@ void setReadOnly(const std::string& path, bool readOnly) {
   }
 }
 
-void makeFolder(const std::string& path) {
-  if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-    throw StepFailed("expected to make the folder " + quoted(path) + ", error " + std::to_string(GetLastError()));
+void makeFolder(const std::string& path) { makeFolder(fromAnsi(path)); }
+void makeFolder(const std::wstring& path) {
+  if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    throw StepFailed("expected to make the folder " + toUtf8(path) + ", error " + std::to_string(GetLastError()));
 }
 
-void removeTree(const std::string& path) {
-  WIN32_FIND_DATAA data{};
-  HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
+std::vector<std::wstring> folderNames(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data{};
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
   do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(path + "\\" + name);
-    else removeFile(path + "\\" + name);
-  } while (FindNextFileA(find, &data));
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(find, &data));
   FindClose(find);
-  RemoveDirectoryA(path.c_str());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void removeTree(const std::string& path) { removeTree(fromAnsi(path)); }
+void removeTree(const std::wstring& path) {
+  for (const std::wstring& name : folderNames(path)) {
+    const std::wstring inside = path + L"\\" + name;
+    const DWORD attributes = GetFileAttributesW(inside.c_str());
+    SetFileAttributesW(inside.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) removeTree(inside);
+    else DeleteFileW(inside.c_str());
+  }
+  RemoveDirectoryW(path.c_str());
+}
+
+std::string unixPath(const std::string& windowsPath) {
+  using ToUnix = char*(CDECL*)(const WCHAR*);
+  static const auto toUnix =
+      reinterpret_cast<ToUnix>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+  if (!toUnix) throw StepFailed("expected to run under Wine, which names the Unix path of " + quoted(windowsPath));
+  char* unix = toUnix(fromAnsi(windowsPath).c_str());
+  if (!unix) throw StepFailed("expected a Unix path for " + quoted(windowsPath));
+  std::string out = unix;
+  HeapFree(GetProcessHeap(), 0, unix);
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+void runUnix(const std::string& command) {
+  // Wine starts a Unix program but gives no handle to wait on: the command leaves its exit
+  // code in a file, and the file is waited for.
+  char name[MAX_PATH] = {};
+  char folder[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, folder);
+  GetTempFileNameA(folder, "km", 0, name);
+  DeleteFileA(name);
+  const std::string done = unixPath(name);
+  std::string line = "Z:\\bin\\sh -c \"(" + command + ") >/dev/null 2>&1; echo $? > '" + done + ".tmp'; mv '" + done +
+                     ".tmp' '" + done + "'\"";
+  std::wstring wline = fromAnsi(line);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, wline.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    throw StepFailed(failed("start the Unix command " + quoted(command), static_cast<LONG>(GetLastError())));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  if (!waitUntil([&] { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }, Millis{30000}))
+    throw StepFailed("expected the Unix command " + quoted(command) + " to finish, it did not in 30 s");
+  const auto code = readFile(std::string(name));
+  DeleteFileA(name);
+  if (!code || std::stoi(*code) != 0)
+    throw StepFailed("expected the Unix command " + quoted(command) + " to succeed, it exited with " + (code ? *code : "?"));
 }
 
 }  // namespace e2e

@@ -42,13 +42,25 @@ std::string profileFolder();
 // The file's bytes, or nothing when it cannot be read (missing).
 std::optional<std::string> readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
+// The same for paths with letters outside the code page.
+std::optional<std::string> readFile(const std::wstring& path);
+void writeFile(const std::wstring& path, const std::string& bytes);
 bool fileExists(const std::string& path);
 // Removes the file (clearing its read-only attribute first); nothing happens when it is missing.
 void removeFile(const std::string& path);
 void setReadOnly(const std::string& path, bool readOnly);
 // Makes the folder; nothing happens when it exists.
 void makeFolder(const std::string& path);
-// Removes the folder with everything in it; nothing happens when it is missing.
+void makeFolder(const std::wstring& path);
+// Removes the folder with everything in it, whatever their names; nothing happens when it is missing.
 void removeTree(const std::string& path);
+void removeTree(const std::wstring& path);
+// The names in a folder, "." and ".." left out, sorted; none when it cannot be read.
+std::vector<std::wstring> folderNames(const std::wstring& folder);
+
+// The Unix path behind a Windows path, from Wine.
+std::string unixPath(const std::string& windowsPath);
+// Runs a shell command on the Unix side (mount, truncate) and waits for it; throws when it fails.
+void runUnix(const std::string& command);
 
 }  // namespace e2e
