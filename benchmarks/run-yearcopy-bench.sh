@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The copy run of yearcopy.exe against the bare probe + CopyFileA loop, under Wine, on 2,000
-# files of 64 KiB and on 4 files of 256 MiB. Prints two lines of figures per data set.
+# files of 64 KiB and on 4 files of 256 MiB, on a first run and replacing. Prints min, median and
+# max of each over the repetitions, their ratio, and the program's peak memory.
 #
 #   benchmarks/run-yearcopy-bench.sh [REPETITIONS [small|large|both]]     (default: 5 both)
 #

@@ -4,14 +4,18 @@
 //
 // For each data set (2,000 client files of 64 KiB; 4 of 256 MiB) it fills "c:\2020 Kestrelmark",
 // installs the program in "c:\Kestrelmark 2021" (the TO folder, where the program starts) and
-// measures in one run:
+// times, in each repetition, two cases:
+//   first run: the TO folder holds no client file yet;
+//   replace:   every target is there from the run before;
+// each as
 //   bare:    in this process, per file the readability probe (CreateFileA for reading,
-//            CloseHandle) and CopyFileA onto the existing target;
-//   program: yearcopy.exe with its window up, from the posted click on "COPY" until its
-//            "Success" box shows;
-// and prints the best of the repetitions of each, their ratio, and the program's peak memory
-// before and after the run. One untimed run of each comes first: it makes the targets, so that
-// every timed run replaces existing ones, and it brings the sources into the page cache.
+//            CloseHandle) and CopyFileA;
+//   program: yearcopy.exe, started, idle after its first paint, from the posted click on "COPY"
+//            until its "Success" box shows.
+// A repetition starts with one untimed bare loop: the VM gives freed memory back to its host, and
+// the first loop after that pays for taking it again. It prints min, median and max over the
+// repetitions, the ratio of the medians, the time from a click to a box when nothing is copied
+// (part of every program time, none of the bare loop's), and the program's peak memory.
 // Both folders are removed at the end.
 #include <windows.h>
 #include <psapi.h>
@@ -21,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +93,11 @@ void install(const std::string& program) {
   if (!CopyFileA(program.c_str(), (kTo + "\\yearcopy.exe").c_str(), FALSE)) die("cannot install " + program);
 }
 
+// The TO folder as on a first run: the program and no client file.
+void clearTargets(const DataSet& set) {
+  for (int i = 0; i < set.files; ++i) DeleteFileA((kTo + "\\" + clientName(i)).c_str());
+}
+
 // The run's calls, nothing around them.
 double timeBare(const DataSet& set) {
   std::vector<std::string> sources, targets;
@@ -120,10 +130,10 @@ struct ProgramRun {
   SIZE_T before = 0, after = 0;  // peak working set
 };
 
-// The "Success" box of the process, looked for by class and title alone: a cheap query, made
+// A box of the process with that title, looked for by class and title alone: a cheap query, made
 // often without taking much of the wineserver's time from the program it waits for.
-HWND successBox(DWORD pid) {
-  for (HWND h = nullptr; (h = FindWindowExA(nullptr, h, "#32770", "Success"));) {
+HWND boxTitled(DWORD pid, const char* title) {
+  for (HWND h = nullptr; (h = FindWindowExA(nullptr, h, "#32770", title));) {
     DWORD owner = 0;
     GetWindowThreadProcessId(h, &owner);
     if (owner == pid && IsWindowVisible(h)) return h;
@@ -131,22 +141,25 @@ HWND successBox(DWORD pid) {
   return nullptr;
 }
 
-ProgramRun timeProgram(const DataSet& set) {
+// Starts the program and waits until it is idle after its first paint; `beforeClick` runs then.
+// Times the posted click on COPY until the box of that title shows, and closes the program.
+ProgramRun timeProgram(const char* title, const std::string& expected, const std::function<void()>& beforeClick = {}) {
   e2e::Process process = e2e::Process::start(kTo + "\\yearcopy.exe", kTo);
   e2e::Window window = e2e::waitTopWindow(process, kCaption, e2e::Millis{120000});
-  const e2e::Control copy = window.control("Button", "COPY");
-  HANDLE handle = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process.id());
+  HANDLE handle = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, process.id());
   if (!handle) die("cannot open the program's process");
+  if (WaitForInputIdle(handle, 60000) != 0) die("the program did not become idle");
+  const e2e::Control copy = window.control("Button", "COPY");
+  if (beforeClick) beforeClick();
 
   ProgramRun run;
   run.before = peakWorkingSet(handle);
   const auto t0 = Clock::now();
   window.click(copy);
-  HWND box = nullptr;
-  while (!(box = successBox(process.id()))) {
+  while (!boxTitled(process.id(), title)) {
     if (!process.running() || seconds(t0, Clock::now()) > 600) {
       if (auto other = e2e::findMessageBox(process.id())) die("the program said " + e2e::describe(*other));
-      die("no \"Success\" box from the program");
+      die(std::string("no \"") + title + "\" box from the program");
     }
     Sleep(1);
   }
@@ -154,37 +167,80 @@ ProgramRun timeProgram(const DataSet& set) {
   run.after = peakWorkingSet(handle);
 
   const auto info = e2e::findMessageBox(process.id());
-  const std::string expected = std::to_string(set.files) + " files successfully transferred";
   if (!info || info->text != expected) die("expected \"" + expected + "\", the box says " + (info ? info->text : "nothing"));
   e2e::dismiss(*info);
-  window.click(window.control("Button", "EXIT"));
+  if (process.running()) window.click(window.control("Button", "EXIT"));
   process.waitExit(e2e::Millis{30000});
   CloseHandle(handle);
   return run;
 }
 
+ProgramRun timeCopy(const DataSet& set) {
+  return timeProgram("Success", std::to_string(set.files) + " files successfully transferred");
+}
+
 double mib(SIZE_T bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
-void bench(const std::string& program, const DataSet& set, int repetitions) {
+struct Spread {
+  double min = 0, median = 0, max = 0;
+};
+Spread spread(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
+}
+std::string show(const Spread& s) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.3f s (min %.3f, max %.3f)", s.median, s.min, s.max);
+  return buf;
+}
+
+// From the click to a box, with nothing copied: the only listed file is gone when COPY is
+// clicked, so the run ends at once with its failure box.
+Spread clickToBox(int repetitions) {
+  std::vector<double> times;
+  for (int i = 0; i < repetitions; ++i) {
+    e2e::removeTree(kFrom);
+    if (!CreateDirectoryA(kFrom.c_str(), nullptr)) die("cannot make " + kFrom);
+    const std::string gone = kFrom + "\\" + clientName(0);
+    e2e::writeFile(gone, "x");
+    times.push_back(timeProgram("Unable to copy files", "Unable to copy files", [&] { DeleteFileA(gone.c_str()); }).seconds);
+  }
+  return spread(times);
+}
+
+void bench(const std::string& program, const DataSet& set, int repetitions, const Spread& box) {
   makeSources(set);
   install(program);
-  timeBare(set);
-  timeProgram(set);
-  double bare = 1e9;
-  ProgramRun best{1e9, 0, 0};
-  SIZE_T peak = 0;
+  std::vector<double> bareFirst, programFirst, bareReplace, programReplace;
+  SIZE_T before = 0, peak = 0;
   for (int i = 0; i < repetitions; ++i) {
-    bare = std::min(bare, timeBare(set));
-    const ProgramRun run = timeProgram(set);
-    if (run.seconds < best.seconds) best = run;
+    timeBare(set);  // untimed
+    clearTargets(set);
+    bareFirst.push_back(timeBare(set));
+    clearTargets(set);
+    ProgramRun run = timeCopy(set);
+    programFirst.push_back(run.seconds);
+    before = std::max(before, run.before);
+    peak = std::max(peak, run.after);
+    timeBare(set);  // untimed
+    bareReplace.push_back(timeBare(set));
+    run = timeCopy(set);
+    programReplace.push_back(run.seconds);
+    before = std::max(before, run.before);
     peak = std::max(peak, run.after);
   }
-  std::printf("%s: %d files of %llu KiB, best of %d: bare loop %.3f s, yearcopy COPY %.3f s, ratio %.3f\n", set.name,
-              set.files, static_cast<unsigned long long>(set.bytes / 1024), repetitions, bare, best.seconds,
-              best.seconds / bare);
-  std::printf("%s: yearcopy peak working set %.1f MiB with its window up, %.1f MiB after COPY (+%.1f MiB); "
-              "largest of the runs %.1f MiB\n",
-              set.name, mib(best.before), mib(best.after), mib(best.after - best.before), mib(peak));
+  const auto report = [&](const char* which, const std::vector<double>& bare, const std::vector<double>& prog) {
+    const Spread b = spread(bare), p = spread(prog);
+    std::printf("%s, %s: %d files of %llu KiB, %d runs: bare loop %s, yearcopy COPY %s, ratio of medians %.3f "
+                "(%.3f without the click-to-box time)\n",
+                set.name, which, set.files, static_cast<unsigned long long>(set.bytes / 1024), repetitions, show(b).c_str(),
+                show(p).c_str(), p.median / b.median, (p.median - box.median) / b.median);
+  };
+  report("first run", bareFirst, programFirst);
+  report("replace", bareReplace, programReplace);
+  std::printf("%s: yearcopy peak working set %.1f MiB with its window up, %.1f MiB after COPY (+%.1f MiB)\n", set.name,
+              mib(before), mib(peak), mib(peak) - mib(before));
   std::fflush(stdout);
   e2e::removeTree(kFrom);
   e2e::removeTree(kTo);
@@ -203,8 +259,11 @@ int main(int argc, char** argv) {
   const DataSet small{"small", 2000, 64 * 1024};
   const DataSet large{"large", 4, 256ull * 1024 * 1024};
   try {
-    if (which != "large") bench(program, small, repetitions);
-    if (which != "small") bench(program, large, repetitions);
+    install(program);
+    const Spread box = clickToBox(repetitions);
+    std::printf("click to box, nothing copied, %d runs: %s\n", repetitions, show(box).c_str());
+    if (which != "large") bench(program, small, repetitions, box);
+    if (which != "small") bench(program, large, repetitions, box);
   } catch (const e2e::StepFailed& e) {
     e2e::removeTree(kFrom);
     e2e::removeTree(kTo);

@@ -19,9 +19,9 @@ namespace {
 
 using platform::Failure;
 
-// Large enough that a big file costs no more than the system's own copy; fixed, so the memory a
-// copy takes does not grow with the file.
-constexpr DWORD kBufferSize = 1024 * 1024;
+// The size the system's own copy uses: measured under Wine, a 1 MiB buffer made 256 MiB files a
+// quarter slower. Fixed, so the memory a copy takes does not grow with the file.
+constexpr DWORD kBufferSize = 64 * 1024;
 
 // The runtime's code for a Windows error, with a sentence a user can read.
 [[noreturn]] void fail(DWORD error, const std::string& path) {
@@ -86,13 +86,19 @@ bool markForDeletion(HANDLE h, bool marked) {
   return SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
-// A file the copy writes: deleted when it is closed before it has been made whole.
+// A file the copy writes: deleted when it is closed before it has been kept.
 class NewFile {
  public:
+  // A target in its own place is marked for deletion while it is written, so that not even a
+  // killed process leaves a part of it as a client file. A working file needs no mark: what a
+  // killed copy leaves of it in the working folder is cleared away by the next run.
+  enum class Mark { WhileWritten, OnFailure };
+
   // CREATE_NEW, with no sharing: nobody else opens it, or deletes it, while it is written.
-  explicit NewFile(const std::wstring& path)
-      : file_(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)) {
-    if (file_ && !markForDeletion(file_.get(), true)) {
+  NewFile(const std::wstring& path, Mark mark)
+      : file_(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)),
+        marked_(mark == Mark::WhileWritten) {
+    if (file_ && marked_ && !markForDeletion(file_.get(), true)) {
       const DWORD error = GetLastError();
       file_.reset();  // an unmarked, empty file: nothing of it should stay
       DeleteFileW(path.c_str());
@@ -107,7 +113,7 @@ class NewFile {
 
   explicit operator bool() const { return static_cast<bool>(file_); }
   HANDLE get() const { return file_.get(); }
-  bool makeWhole() { return markForDeletion(file_.get(), false); }
+  bool makeWhole() { return !marked_ || markForDeletion(file_.get(), false); }
   // Puts the file, open as it is, in the place of `target`: nobody can take it away in between.
   bool renameOver(const std::wstring& target) {
     std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + (target.size() + 1) * sizeof(wchar_t));
@@ -126,6 +132,7 @@ class NewFile {
 
  private:
   UniqueFile file_;
+  bool marked_;
   bool kept_ = false;
 };
 
@@ -147,6 +154,7 @@ void Win32FileServices::finishCopies(const std::string& folder) noexcept {
     const std::wstring target = longPath(folder);
     const std::wstring work = inFolder(target, kWorkFolder);
     workFolders_.erase(work);
+    folderPairs_.clear();
     // Only the copy service's own files, and only those that no running copy holds open: the
     // delete of a file that another copy is writing fails, and that file stays.
     for (const std::wstring& in : {work, target}) {
@@ -211,6 +219,7 @@ void Win32FileServices::pour(HANDLE in, HANDLE out, const std::string& source, c
     DWORD written = 0;
     if (!WriteFile(out, buffer_.get(), got, &written, nullptr)) failLast(target);
     if (written != got) fail(ERROR_DISK_FULL, target);
+    if (got < kBufferSize) break;  // a short read of a file is its end: no call to learn it
   }
   // The copy carries the source's last-write time, as Windows' own copy does.
   FILETIME lastWrite{};
@@ -236,49 +245,70 @@ bool Win32FileServices::sameBytes(HANDLE a, HANDLE b) {
   return true;
 }
 
+// Whether a name in the target's folder may lead to a file of the source's folder: the two
+// folders are one folder by two paths (the case of a letter, another drive letter, a link), or
+// cannot be told apart. Elsewhere no target can be the source: a file of the same name in
+// another folder is another name at least, and replacing that name leaves the source as it is.
+// Asked once per pair of folders in a run.
+bool Win32FileServices::mayShareFiles(const std::wstring& sourceFolder, const std::wstring& targetFolder) {
+  const std::wstring key = sourceFolder + L'|' + targetFolder;
+  if (const auto known = folderPairs_.find(key); known != folderPairs_.end()) return known->second;
+  const auto index = [](const std::wstring& folder, LONGLONG& out) {
+    UniqueFile f(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return f && fileIndex(f.get(), out);
+  };
+  LONGLONG a = 0, b = 0;
+  const bool may = !index(sourceFolder, a) || !index(targetFolder, b) || a == b;
+  folderPairs_[key] = may;
+  return may;
+}
+
+// Whether copying the open source to `target` would change nothing: the target is the same file
+// or holds the same bytes. A file index alone does not prove one file, since two volumes can
+// share serial and index (cloned disks), so when the indexes agree the bytes decide; equal bytes
+// lose nothing. Leaves the source at its start.
+bool Win32FileServices::isTheSourceOrItsBytes(HANDLE in, const std::wstring& target) {
+  UniqueFile there(CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  LONGLONG sourceIndex = 0, targetIndex = 0;
+  const bool same = there && fileIndex(in, sourceIndex) && fileIndex(there.get(), targetIndex) && sourceIndex == targetIndex &&
+                    sameBytes(in, there.get());
+  const LARGE_INTEGER start{};
+  SetFilePointerEx(in, start, nullptr, FILE_BEGIN);
+  return same;
+}
+
 void Win32FileServices::copyFile(const std::string& source, const std::string& target) {
   if (isFolder(source)) throw Failure(platform::kPathFileAccess, "Path/File access error: " + source);
-  UniqueFile in(CreateFileW(longPath(source).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  const std::wstring from = longPath(source);
+  UniqueFile in(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!in) failLast(source);
   const std::wstring to = longPath(target);
 
   // No file of that name yet (every file of a first run): the copy is written in its place.
-  if (NewFile out(to); out) {
+  if (NewFile out(to, NewFile::Mark::WhileWritten); out) {
     pour(in.get(), out.get(), source, target);
     if (!out.makeWhole() || !out.keepAndClose()) failLast(target);
     return;
   }
   if (const DWORD error = GetLastError(); error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) fail(error, target);
 
-  {
-    UniqueFile existing(CreateFileW(to.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!existing) failLast(target);
-    FILE_BASIC_INFO basic{};
-    if (!GetFileInformationByHandleEx(existing.get(), FileBasicInfo, &basic, sizeof basic)) failLast(target);
-    if (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
-    // The source itself by another path (the case of a letter, another drive letter for the same
-    // folder): nothing to copy. A file index alone does not prove it, since two volumes can
-    // share serial and index (cloned disks), so the bytes decide; equal bytes lose nothing.
-    LONGLONG sourceIndex = 0, targetIndex = 0;
-    if (fileIndex(in.get(), sourceIndex) && fileIndex(existing.get(), targetIndex) && sourceIndex == targetIndex) {
-      UniqueFile readable(CreateFileW(to.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-      if (readable && sameBytes(in.get(), readable.get())) return;
-      const LARGE_INTEGER start{};
-      if (!SetFilePointerEx(in.get(), start, nullptr, FILE_BEGIN)) failLast(source);
-    }
-    // Replacing by a rename would go through, under Wine even for a read-only file; Windows
-    // refuses to write one, and so does the copy.
-    if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
-  }
+  WIN32_FILE_ATTRIBUTE_DATA there{};
+  if (!GetFileAttributesExW(to.c_str(), GetFileExInfoStandard, &there)) failLast(target);
+  if (there.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
+  // The source itself by another path: nothing to copy.
+  if (mayShareFiles(folderOf(from), folderOf(to)) && isTheSourceOrItsBytes(in.get(), to)) return;
+  // Replacing by a rename would go through, under Wine even for a read-only file; Windows
+  // refuses to write one, and so does the copy.
+  if (there.dwFileAttributes & FILE_ATTRIBUTE_READONLY) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
 
   // A file of that name is there: the copy is made whole beside it first, then takes its place in
   // one step, so the old file stays whole until the new one is.
   const std::wstring workFile = newWorkFile(folderOf(to));
   if (workFile.empty()) failLast(target);
-  NewFile out(workFile);
+  NewFile out(workFile, NewFile::Mark::OnFailure);
   if (!out) failLast(target);
   pour(in.get(), out.get(), source, target);
   in.reset();

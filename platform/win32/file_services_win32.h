@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,12 +27,15 @@ class Win32FileServices : public files::FileServices {
  private:
   void pour(HANDLE in, HANDLE out, const std::string& source, const std::string& target);
   bool sameBytes(HANDLE a, HANDLE b);
+  bool mayShareFiles(const std::wstring& sourceFolder, const std::wstring& targetFolder);
+  bool isTheSourceOrItsBytes(HANDLE in, const std::wstring& target);
   std::wstring newWorkFile(const std::wstring& targetFolder);
 
   UniqueFile open_;                  // file number 1
   std::unique_ptr<char[]> buffer_;   // the copy's buffer, made on first use
   std::unique_ptr<char[]> other_;    // a second one, to compare two files
   std::set<std::wstring> workFolders_;  // the working folders this run has made or found
+  std::map<std::wstring, bool> folderPairs_;  // source folder | target folder -> mayShareFiles
   unsigned workFiles_ = 0;
 };
 
