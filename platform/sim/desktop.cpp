@@ -51,6 +51,9 @@ class SimFormPeer : public ui::FormPeer {
   std::uint64_t nextHandle_ = 0x10000;
 };
 
+// Where the focus can go: as the system does, hidden controls are passed over.
+bool tabStop(const ui::Control& c) { return c.takesFocus() && c.visible(); }
+
 }  // namespace
 
 Desktop::Desktop(std::string programTitle) : title_(std::move(programTitle)) {}
@@ -76,7 +79,7 @@ void Desktop::start(ui::Form& form) {
   if (ended_) return;
   shown_ = true;
   for (ui::Control* c : form.tabOrder())
-    if (c->takesFocus()) {
+    if (tabStop(*c)) {
       focus_ = c;
       break;
     }
@@ -94,7 +97,7 @@ void Desktop::pressTab() {
   std::size_t i = at == order.end() ? order.size() - 1 : static_cast<std::size_t>(at - order.begin());
   for (std::size_t step = 0; step < order.size(); ++step) {
     i = (i + 1) % order.size();
-    if (order[i]->takesFocus()) {
+    if (tabStop(*order[i])) {
       focus_ = order[i];
       return;
     }
@@ -108,7 +111,7 @@ void Desktop::pressSpace() {
 void Desktop::pressAlt(char letter) {
   if (ended_ || !form_) return;
   for (const auto& c : form_->controls())
-    if (auto* b = dynamic_cast<ui::Button*>(c.get()); b && b->accessKey() == letter && b->enabled()) {
+    if (auto* b = dynamic_cast<ui::Button*>(c.get()); b && b->accessKey() == letter && b->enabled() && b->visible()) {
       focus_ = b;
       userEvent([&] { b->activate(); });
       return;

@@ -26,9 +26,15 @@ Button& Form::add(ButtonArgs args) { return emplace<Button>(std::move(args)); }
 Label& Form::add(LabelArgs args) { return emplace<Label>(std::move(args)); }
 ListBox& Form::add(ListBoxArgs args) { return emplace<ListBox>(std::move(args)); }
 ImageBox& Form::add(ImageArgs args) { return emplace<ImageBox>(std::move(args)); }
-DriveList& Form::addDriveList(ControlArgs args) { return emplace<DriveList>(std::move(args), toolkit_.volumes()); }
-DirList& Form::addDirList(ControlArgs args) { return emplace<DirList>(std::move(args), toolkit_.volumes()); }
-FileList& Form::add(FileListArgs args) { return emplace<FileList>(std::move(args), toolkit_.volumes()); }
+DriveList& Form::addDriveList(ControlArgs args) {
+  return *driveLists_.emplace_back(&emplace<DriveList>(std::move(args), toolkit_.volumes()));
+}
+DirList& Form::addDirList(ControlArgs args) {
+  return *dirLists_.emplace_back(&emplace<DirList>(std::move(args), toolkit_.volumes()));
+}
+FileList& Form::add(FileListArgs args) {
+  return *fileLists_.emplace_back(&emplace<FileList>(std::move(args), toolkit_.volumes()));
+}
 
 std::vector<Control*> Form::tabOrder() const {
   std::vector<Control*> order;
@@ -52,29 +58,15 @@ void Form::setPointer(Pointer p) {
 Size Form::outerSize() const { return peer_ ? peer_->outerSize() : Size{args_.client.width, args_.client.height}; }
 
 void Form::userChange(const std::function<void()>& change) {
-  struct Saved {
-    Control* control;
-    int driveIndex;
-    DirList::State dir;
-    FileList::State files;
-  };
-  std::vector<Saved> saved;
-  for (const auto& c : controls_) {
-    Saved s{c.get(), 0, {}, {}};
-    if (auto* d = dynamic_cast<DriveList*>(c.get())) s.driveIndex = d->listIndex();
-    else if (auto* d2 = dynamic_cast<DirList*>(c.get())) s.dir = d2->state();
-    else if (auto* f = dynamic_cast<FileList*>(c.get())) s.files = f->state();
-    else continue;
-    saved.push_back(std::move(s));
-  }
+  // Each list's restore tells its peer, so the window shows the lists as they were at once.
+  std::vector<std::function<void()>> putBack;
+  for (DriveList* d : driveLists_) putBack.push_back([d, index = d->listIndex()] { d->restore(index); });
+  for (DirList* d : dirLists_) putBack.push_back([d, state = d->state()]() mutable { d->restore(std::move(state)); });
+  for (FileList* f : fileLists_) putBack.push_back([f, state = f->state()]() mutable { f->restore(std::move(state)); });
   try {
     change();
   } catch (const platform::Failure& failure) {
-    for (auto& s : saved) {
-      if (auto* d = dynamic_cast<DriveList*>(s.control)) d->restore(s.driveIndex);
-      else if (auto* d2 = dynamic_cast<DirList*>(s.control)) d2->restore(std::move(s.dir));
-      else if (auto* f = dynamic_cast<FileList*>(s.control)) f->restore(std::move(s.files));
-    }
+    for (auto& restore : putBack) restore();
     toolkit_.messageBox(failure.what());
   }
 }

@@ -72,8 +72,9 @@ class Form {
   Size outerSize() const;
 
   // Runs a change the user made in a folder chooser. When it fails, every drive, directory and
-  // file list goes back to where it was, so the file list keeps showing the directory list's
-  // folder, and the user is told why.
+  // file list goes back to where it was, and its peer shows that at once, so the file list keeps
+  // showing the directory list's folder; then the user is told why. This is the one place that
+  // puts the lists back: the backends only pass the user's change in.
   void userChange(const std::function<void()>& change);
 
   std::function<void()> onLoad;
@@ -89,6 +90,10 @@ class Form {
   FormArgs args_;
   std::unique_ptr<FormPeer> peer_;
   std::vector<std::unique_ptr<Control>> controls_;
+  // The folder choosers among the controls, as added: what a failed user change puts back.
+  std::vector<DriveList*> driveLists_;
+  std::vector<DirList*> dirLists_;
+  std::vector<FileList*> fileLists_;
   Pointer pointer_ = Pointer::Default;
 };
 

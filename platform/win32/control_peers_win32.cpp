@@ -118,10 +118,6 @@ class ButtonPeer : public ChildPeer {
     const bool pushed = item.itemState & ODS_SELECTED;
     const bool focused = item.itemState & ODS_FOCUS;
     const bool disabled = item.itemState & ODS_DISABLED;
-    if (focused) {  // the dark outline of the button that Enter or Space would press
-      FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      InflateRect(&r, -1, -1);
-    }
     FillRect(dc, &r, form_.gdi().brush(static_cast<COLORREF>(*control_.look().back)));
     DrawEdge(dc, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     RECT text = r;
@@ -137,7 +133,7 @@ class ButtonPeer : public ChildPeer {
     if (item.itemState & ODS_NOACCEL) format |= DT_HIDEPREFIX;
     DrawTextA(dc, caption.c_str(), -1, &text, format);
     SelectObject(dc, oldFont);
-    if (focused) {
+    if (focused) {  // the focus mark only: no dark default-button outline, as Enter presses no button
       RECT mark = r;
       InflateRect(&mark, -4, -4);
       DrawFocusRect(dc, &mark);

@@ -1,6 +1,7 @@
 #include "win32/form_window_win32.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "win32/control_peers_win32.h"
 #include "win32/resource_ids.h"
@@ -9,7 +10,7 @@ namespace win32 {
 namespace {
 
 constexpr const char* kFormClass = "KestrelmarkForm";
-constexpr int kFirstControlId = 100;  // 1 and 2 are what Enter and Esc turn into
+constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which system code ties to Enter and Esc
 
 void registerFormClass(WNDPROC proc) {
   static bool registered = false;
@@ -28,9 +29,7 @@ void registerFormClass(WNDPROC proc) {
   registered = RegisterClassExA(&wc) != 0;
 }
 
-bool isFolderList(const ui::Control& c) {
-  return c.kind() == ui::Kind::DriveList || c.kind() == ui::Kind::DirList || c.kind() == ui::Kind::FileList;
-}
+bool keyDown(int vk) { return GetKeyState(vk) < 0; }
 
 }  // namespace
 
@@ -107,13 +106,19 @@ void FormWindow::realize() {
     if (!peer->hwnd()) createChild(*peer, false);
 }
 
-HWND FormWindow::firstFocus() const {
+std::vector<HWND> FormWindow::tabStops() const {
+  std::vector<HWND> stops;
   for (ui::Control* c : form_.tabOrder()) {
-    if (!c->takesFocus()) continue;
+    if (!c->takesFocus() || !c->visible()) continue;
     for (const auto& [control, peer] : peers_)
-      if (control == c && peer->hwnd() && IsWindowEnabled(peer->hwnd())) return peer->hwnd();
+      if (control == c && peer->hwnd() && IsWindowEnabled(peer->hwnd())) stops.push_back(peer->hwnd());
   }
-  return nullptr;
+  return stops;
+}
+
+HWND FormWindow::firstFocus() const {
+  const std::vector<HWND> stops = tabStops();
+  return stops.empty() ? nullptr : stops.front();
 }
 
 void FormWindow::show() {
@@ -126,24 +131,65 @@ void FormWindow::show() {
   UpdateWindow(hwnd_);
 }
 
+// There is no dialog manager: it would take a letter typed on a push button for that button's
+// access key, and would make the button that Tab reaches the default button, which Enter then
+// runs. Here no letter without Alt and no Enter runs a button.
 bool FormWindow::preTranslate(MSG& msg) {
   if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
-  if (msg.message == WM_CHAR && form_.settings().keyPreview && form_.onKeyPress) {
-    auto code = static_cast<std::int16_t>(msg.wParam);
-    userEvent([&] { form_.onKeyPress(code); });
-    if (code == 0) return true;  // swallowed by the window
-    msg.wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(code));
+  switch (msg.message) {
+    case WM_KEYDOWN: return msg.wParam == VK_TAB && tab(msg);
+    case WM_SYSCHAR: return accessKey(msg);
+    case WM_CHAR: return typed(msg);
+    default: return false;
   }
-  return IsDialogMessageA(hwnd_, &msg) != FALSE;
 }
 
-void FormWindow::keyPressed(std::int16_t code) {
-  if (form_.settings().keyPreview && form_.onKeyPress) {
-    userEvent([&] { form_.onKeyPress(code); });
-    if (code == 0) return;
+// Tab and Shift+Tab walk the tab order, wrapping, unless the focused control takes tabs itself.
+bool FormWindow::tab(const MSG& msg) {
+  if (keyDown(VK_CONTROL) || keyDown(VK_MENU)) return false;
+  const auto code = SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+  if (code & (DLGC_WANTTAB | DLGC_WANTMESSAGE)) return false;
+  const std::vector<HWND> stops = tabStops();
+  if (stops.empty()) return true;
+  const bool back = keyDown(VK_SHIFT);
+  const ChildPeer* focused = peerOf(GetFocus());
+  const auto at = std::find(stops.begin(), stops.end(), focused ? focused->hwnd() : nullptr);
+  const std::size_t n = stops.size();
+  // From outside the tab order, Tab goes to the first stop and Shift+Tab to the last.
+  const std::size_t from = at == stops.end() ? (back ? 0 : n - 1) : static_cast<std::size_t>(at - stops.begin());
+  SetFocus(stops[(back ? from + n - 1 : from + 1) % n]);
+  return true;
+}
+
+// Alt with the access letter of an enabled, visible push button runs it, as a click would. Any
+// other Alt key (the window menu's Alt+Space among them) goes on to the system.
+bool FormWindow::accessKey(const MSG& msg) {
+  if (msg.wParam <= ' ' || msg.wParam > 0xff) return false;
+  const char letter = static_cast<char>(std::tolower(static_cast<int>(msg.wParam)));
+  for (auto& [control, peer] : peers_) {
+    if (control->kind() != ui::Kind::Button || !peer->hwnd()) continue;
+    auto& button = static_cast<ui::Button&>(*control);
+    if (button.accessKey() != letter || !button.enabled() || !button.visible()) continue;
+    SetFocus(peer->hwnd());
+    userEvent([&button] { button.activate(); });
+    return true;
   }
-  if (code == VK_RETURN)
-    if (ChildPeer* peer = peerOf(GetFocus())) peer->openSelected();
+  return false;
+}
+
+// A typed character: key preview sees it first and may change or swallow it (code 0). Enter then
+// opens what the focused control has selected (a directory list's folder) and goes no further;
+// every other character reaches the focused control.
+bool FormWindow::typed(MSG& msg) {
+  if (form_.settings().keyPreview && form_.onKeyPress) {
+    auto code = static_cast<std::int16_t>(msg.wParam);
+    userEvent([&] { form_.onKeyPress(code); });
+    if (code == 0) return true;
+    msg.wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(code));
+  }
+  if (msg.wParam != '\r') return false;
+  if (ChildPeer* peer = peerOf(msg.hwnd)) peer->openSelected();
+  return true;
 }
 
 void FormWindow::userEvent(const std::function<void()>& event) noexcept {
@@ -152,15 +198,6 @@ void FormWindow::userEvent(const std::function<void()>& event) noexcept {
   } catch (...) {
     // A failure that its handler does not trap ends that event and nothing else.
   }
-  try {
-    syncFolderLists();
-  } catch (...) {
-  }
-}
-
-void FormWindow::syncFolderLists() {
-  for (auto& [control, peer] : peers_)
-    if (isFolderList(*control) && peer->hwnd()) peer->sync();
 }
 
 void FormWindow::registerWindow(HWND hwnd, ChildPeer* peer) { byWindow_[hwnd] = peer; }
@@ -231,13 +268,7 @@ LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
 LRESULT FormWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_COMMAND: {
-      const int id = LOWORD(wParam);
-      if (lParam == 0) {  // Enter and Esc, turned into IDOK and IDCANCEL by the dialog keys
-        if (id == IDOK) keyPressed(VK_RETURN);
-        else if (id == IDCANCEL) keyPressed(VK_ESCAPE);
-        return 0;
-      }
-      if (ChildPeer* peer = peerOf(id)) peer->command(HIWORD(wParam));
+      if (ChildPeer* peer = peerOf(static_cast<int>(LOWORD(wParam)))) peer->command(HIWORD(wParam));
       return 0;
     }
     case WM_DRAWITEM: {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's top-level window: the peer of ui::Form. It owns the child windows' peers'
-// dispatch, the keyboard handling of a dialog-like window and the drawing of its background.
+// dispatch, the window's keyboard handling (Tab, access keys, key preview) and the drawing of
+// its background.
 #include <windows.h>
 
 #include <functional>
@@ -34,16 +35,19 @@ class FormWindow : public ui::FormPeer {
   HFONT fontFor(const ui::Control& control);
 
   // Makes the child windows, once: the controls of the tab order first, in that order, then the
-  // others front to back. Creation order is the z-order and the order Tab follows.
+  // others front to back. Creation order is the z-order, so the system's own walk over the tab
+  // stops (GetNextDlgTabItem) agrees with Tab.
   void realize();
   // Shows the window with the focus on the first control of the tab order that takes it.
   void show();
-  // Key preview and the dialog keys (Tab, Space, Alt+letter, Enter, Esc) for a queued message.
-  // True when the message has been dealt with.
+  // The window's own keys, for a queued message before it is translated and dispatched: Tab and
+  // Shift+Tab walk the tab order, Alt with a button's access letter runs that button, and a typed
+  // character goes to key preview before the focused control; Enter's character opens what the
+  // focused control has selected (a directory list's folder). True when the message has been
+  // dealt with; every other key reaches the focused control as the system delivers it.
   bool preTranslate(MSG& msg);
 
-  // Runs model code for a user event: nothing escapes it, and afterwards the folder lists show
-  // what the model holds (a failed change puts them back without telling each control).
+  // Runs model code for a user event; nothing escapes it.
   void userEvent(const std::function<void()>& event) noexcept;
 
   // Child peers register their windows so notifications reach them.
@@ -56,11 +60,14 @@ class FormWindow : public ui::FormPeer {
   void createChild(ChildPeer& peer, bool tabStop);
   ChildPeer* peerOf(HWND hwnd) const;
   ChildPeer* peerOf(int id) const;
+  // The stops of the tab order that take the focus now, in tab-index order.
+  std::vector<HWND> tabStops() const;
   HWND firstFocus() const;
-  void keyPressed(std::int16_t code);  // Enter or Esc that the dialog keys turned into commands
+  bool tab(const MSG& msg);
+  bool accessKey(const MSG& msg);
+  bool typed(MSG& msg);
   void saveFocus();
   void paintBackground(HDC dc);
-  void syncFolderLists();
 
   ui::Form& form_;
   Dpi dpi_;

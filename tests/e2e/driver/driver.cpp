@@ -95,7 +95,8 @@ Control controlInfo(HWND h) {
   MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
   c.rect = r;
   c.enabled = IsWindowEnabled(h) != FALSE;
-  c.visible = (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0;
+  c.style = GetWindowLongW(h, GWL_STYLE);
+  c.visible = (c.style & WS_VISIBLE) != 0;
   return c;
 }
 
@@ -197,7 +198,9 @@ std::string describe(const Key& k) {
     case VK_SPACE: return out + "Space";
     case VK_RETURN: return out + "Enter";
     case VK_ESCAPE: return out + "Esc";
-    default: return out + static_cast<char>(k.vk);
+    case VK_DOWN: return out + "Down";
+    case VK_F4: return out + "F4";
+    default: return out + static_cast<char>(out.empty() && k.vk >= 'A' && k.vk <= 'Z' ? k.vk - 'A' + 'a' : k.vk);
   }
 }
 

@@ -67,6 +67,7 @@ struct Control {
   RECT rect{};  // in the parent's client coordinates, pixels
   bool enabled = false;
   bool visible = false;  // the control's own WS_VISIBLE
+  LONG style = 0;        // GWL_STYLE
 };
 std::string describe(const Control& c);
 std::string describe(const std::vector<Control>& controls);  // one per line
@@ -83,7 +84,12 @@ inline constexpr Key ShiftTab{VK_TAB, true};
 inline constexpr Key Space{VK_SPACE};
 inline constexpr Key Enter{VK_RETURN};
 inline constexpr Key Esc{VK_ESCAPE};
-constexpr Key alt(char letter) { return Key{static_cast<WORD>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter), false, true}; }
+inline constexpr Key Down{VK_DOWN};
+inline constexpr Key F4{VK_F4};  // opens and closes a drop-down list
+constexpr WORD letterKey(char letter) { return static_cast<WORD>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter); }
+// The letter typed alone: it reaches the program as the lower-case character.
+constexpr Key letter(char c) { return Key{letterKey(c)}; }
+constexpr Key alt(char c) { return Key{letterKey(c), false, true}; }
 }  // namespace keys
 std::string describe(const Key& k);
 
