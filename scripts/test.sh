@@ -37,7 +37,7 @@ suite "end-to-end tests" windows
 echo "==== summary"
 for preset in native-asan windows; do
   echo "-- $preset"
-  grep -E 'tests passed|Total Test time|The following tests|No tests were found|failed$|\((Failed|Timeout|SEGFAULT|Not Run|Exception|Subprocess aborted|ILLEGAL|BAD_COMMAND)\)' \
+  grep -E 'tests passed|Total Test time|The following tests|No tests were found|Error running test executable|Errors while running CTest|failed$|\((Failed|Timeout|SEGFAULT|Not Run|Exception|Subprocess aborted|ILLEGAL|BAD_COMMAND)\)' \
     "$logs/$preset.ctest" || true
 done
 if [ ${#failed[@]} -gt 0 ]; then

@@ -72,7 +72,7 @@ TEST_F(Discovery, ReadOnlyTestDocumentIsReportedOnceForEachStartUpRun) {
     dismiss(box);
   }
   awaitWindow();  // the window comes after the second box
-  EXPECT_FALSE(findMessageBox(program().id()).has_value());
+  EXPECT_TRUE(noMessageBox(program().id()));
   setReadOnly(configFolder() + "\\test.rtf", false);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assertions.h"
 #include "driver/driver.h"
 #include "driver/system.h"
 #include "program_under_test.h"
@@ -16,11 +17,6 @@ namespace e2e {
 
 inline const std::string kSelectorCaption = "Kestrelmark - Printing and Viewing - Select a word processor";
 
-// Twips to pixels at 96 DPI (15 twips a pixel), to the nearest pixel.
-constexpr int px(int twips) { return twips >= 0 ? (twips * 2 + 15) / 30 : -((-twips * 2 + 15) / 30); }
-inline RECT pxRect(int left, int top, int width, int height) {
-  return {px(left), px(top), px(left) + px(width), px(top) + px(height)};
-}
 
 struct ControlPlace {
   const char* name;

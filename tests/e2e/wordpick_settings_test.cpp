@@ -1,4 +1,10 @@
 // The selector records the choice in the settings file under the user's profile.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "wordpick/build_settings.h"
 #include "wordpick_associations.h"
 
 namespace e2e {
@@ -6,24 +12,89 @@ namespace {
 
 class Settings : public AssociationTest {};
 
-TEST_F(Settings, WordButtonWritesTheExactBytesConfirmsAndEnds) {
-  associate(".doc", "Word.Document.8", kWordExe, "Microsoft Word 97 - 2003 Document");
+// ---- One button, its message box, and the settings file it leaves ----------------------------
+
+const std::string kSettingsFileMark = "<settings file>";  // stands for settingsFile() in a row's texts
+
+struct ChoiceCase {
+  const char* name;
+  bool wordDocuments;                          // ".doc" opens with Word
+  std::optional<std::string> readOnlySettings;  // a settings file that cannot be written
+  std::string button;                          // the caption clicked
+  std::string title, text;                     // of the box the click shows
+  std::optional<std::string> settings;         // the file from the box on; none: no file
+  bool ends;                                   // the program ends on OK, else the window stays
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsChoice : public Settings, public ::testing::WithParamInterface<ChoiceCase> {
+ protected:
+  std::string expectedText() const {
+    std::string text = GetParam().text;
+    const auto mark = text.find(kSettingsFileMark);
+    if (mark != std::string::npos) text.replace(mark, kSettingsFileMark.size(), settingsFile());
+    return text;
+  }
+};
+
+TEST_P(SettingsChoice, ShowsItsMessageAndLeavesTheSettingsFile) {
+  const ChoiceCase& c = GetParam();
+  if (c.wordDocuments) associate(".doc", "Word.Document.8", kWordExe, "Microsoft Word 97 - 2003 Document");
+  if (c.readOnlySettings) {
+    writeFile(settingsFile(), *c.readOnlySettings);
+    setReadOnly(settingsFile(), true);
+  }
   start();
-  const MessageBoxInfo box = clickForMessage("Click here to use Microsoft Word");
-  EXPECT_EQ(box.text, "The Kestrelmark will now use Microsoft Word for viewing and printing.");
-  EXPECT_EQ(readFile(settingsFile()), kWordExe + "\r\n");  // complete before the box shows
+  const MessageBoxInfo box = clickForMessage(c.button);
+  EXPECT_EQ(box.title, c.title);
+  EXPECT_EQ(box.text, expectedText());
+  EXPECT_EQ(readFile(settingsFile()), c.settings) << "while the box shows";  // complete before it shows
   dismiss(box);
-  EXPECT_EQ(program().waitExit(), 0u);
+  if (c.ends) {
+    EXPECT_EQ(program().waitExit(), 0u);
+  } else {
+    // The window stays and answers the same button again.
+    const MessageBoxInfo again = clickForMessage(c.button);
+    EXPECT_EQ(again.text, expectedText());
+    dismiss(again);
+    EXPECT_TRUE(program().running());
+  }
+  EXPECT_EQ(readFile(settingsFile()), c.settings);
 }
 
-TEST_F(Settings, WordPadWithoutWriteExeWritesAnEmptyLine) {
-  start();  // the prefix's ".rtf" program is wordpad.exe, which the WordPad test does not take
-  const MessageBoxInfo box = clickForMessage("Click here to use Wordpad   (Windows 10 only)");
-  EXPECT_EQ(box.text, "The Kestrelmark will now use WordPad (works on Windows 10 only) for viewing and printing.");
-  dismiss(box);
-  program().waitExit();
-  EXPECT_EQ(readFile(settingsFile()), std::optional<std::string>("\r\n"));
-}
+const std::string kWordPadButton = "Click here to use Wordpad   (Windows 10 only)";
+const std::string kTitle = wordpick::kProgramTitle;
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SettingsChoice,
+    ::testing::Values(
+        ChoiceCase{"Word", true, std::nullopt, "Click here to use Microsoft Word", kTitle,
+                   "The Kestrelmark will now use Microsoft Word for viewing and printing.", kWordExe + "\r\n", true},
+        // The prefix's ".rtf" program is wordpad.exe, which the WordPad button does not take.
+        ChoiceCase{"WordPadWithoutWriteExe", false, std::nullopt, kWordPadButton, kTitle,
+                   "The Kestrelmark will now use WordPad (works on Windows 10 only) for viewing and printing.", "\r\n",
+                   true},
+        ChoiceCase{"CommandLineRecordsItsCaption", true, std::nullopt, kWordExe, kTitle,
+                   "The Kestrelmark will now use " + kWordExe + " for viewing and printing.", kWordExe + "\r\n", true},
+        ChoiceCase{"UnavailableCommandLineOnlyApologises", false, std::nullopt, "Unavailable", kTitle,
+                   "Sorry, nothing available.  If on the cloud, try using your cloud software such as Synch or "
+                   "Office365 Quick Repair to re-establish local file associations.",
+                   std::nullopt, false},
+        ChoiceCase{"ReadOnlySettingsFileIsReported", false, "C:\\old\\choice.exe\r\n", kWordPadButton, kTitle,
+                   "Unable to save settings for this word processor.  If this error continues, please delete the file " +
+                       kSettingsFileMark + " and retry.",
+                   "C:\\old\\choice.exe\r\n", false},
+        ChoiceCase{"HelpUnderItsOwnTitle", false, std::nullopt, "Help!", "Help Selecting a Word Processor",
+                   "If you are having viewing or printing troubles with a word processor try restarting your "
+                   "computer.\r\rIf your word processor is not displayed then Windows has lost its file associations. "
+                   "Possible remedies are  manually changing your Windows file associations (see your Windows Help) "
+                   "or reinstallation of your word processor.\r\rIf nothing seems to help, please contact us at " +
+                       std::string(wordpick::kSupportPhone) + " for other solutions.",
+                   std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A sequence of choices ------------------------------------------------------------------
 
 TEST_F(Settings, ClearPreferencesTwiceKeepsTheWindowThenLibreOfficeRecords) {
   associate(".odt", "LibreOffice.Writer", kLibreOfficeExe, "OpenDocument Text");
@@ -42,58 +113,6 @@ TEST_F(Settings, ClearPreferencesTwiceKeepsTheWindowThenLibreOfficeRecords) {
   dismiss(box);
   program().waitExit();
   EXPECT_EQ(readFile(settingsFile()), kLibreOfficeExe + "\r\n");
-}
-
-TEST_F(Settings, CommandLineButtonRecordsItsCaption) {
-  associate(".doc", "Word.Document.8", kWordExe, "Microsoft Word 97 - 2003 Document");
-  start();
-  const MessageBoxInfo box = clickForMessage(kWordExe);
-  EXPECT_EQ(box.text, "The Kestrelmark will now use " + kWordExe + " for viewing and printing.");
-  dismiss(box);
-  program().waitExit();
-  EXPECT_EQ(readFile(settingsFile()), kWordExe + "\r\n");
-}
-
-TEST_F(Settings, UnavailableCommandLineOnlyApologises) {
-  start();
-  const MessageBoxInfo box = clickForMessage("Unavailable");
-  EXPECT_EQ(box.text,
-            "Sorry, nothing available.  If on the cloud, try using your cloud software such as Synch or Office365 "
-            "Quick Repair to re-establish local file associations.");
-  dismiss(box);
-  EXPECT_TRUE(program().running());
-  EXPECT_FALSE(fileExists(settingsFile()));
-}
-
-TEST_F(Settings, ReadOnlySettingsFileIsReportedAndTheWindowStays) {
-  writeFile(settingsFile(), "C:\\old\\choice.exe\r\n");
-  setReadOnly(settingsFile(), true);
-  start();
-  const MessageBoxInfo box = clickForMessage("Click here to use Wordpad   (Windows 10 only)");
-  EXPECT_EQ(box.text, "Unable to save settings for this word processor.  If this error continues, please delete the file " +
-                          settingsFile() + " and retry.");
-  dismiss(box);
-  EXPECT_TRUE(program().running());
-  EXPECT_EQ(readFile(settingsFile()), std::optional<std::string>("C:\\old\\choice.exe\r\n"));
-  setReadOnly(settingsFile(), false);
-}
-
-TEST_F(Settings, HelpShowsItsTextUnderItsOwnTitle) {
-  start();
-  const MessageBoxInfo box = clickForMessage("Help!");
-  EXPECT_EQ(box.title, "Help Selecting a Word Processor");
-  EXPECT_EQ(box.text.rfind("If you are having viewing or printing troubles with a word processor try restarting your "
-                           "computer.\r\rIf your word processor is not displayed then Windows has lost its file "
-                           "associations. Possible remedies are  manually changing your Windows file associations (see "
-                           "your Windows Help) or reinstallation of your word processor.\r\rIf nothing seems to help, "
-                           "please contact us at ",
-                           0),
-            0u)
-      << quoted(box.text);
-  EXPECT_TRUE(box.text.ends_with(" for other solutions.")) << quoted(box.text);
-  dismiss(box);
-  EXPECT_TRUE(program().running());
-  EXPECT_FALSE(fileExists(settingsFile()));
 }
 
 }  // namespace

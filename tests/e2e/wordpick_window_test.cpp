@@ -147,50 +147,56 @@ INSTANTIATE_TEST_SUITE_P(Registry, SelectorStart, ::testing::ValuesIn(kStartCase
 
 // ---- Leaving ---------------------------------------------------------------------------------
 
-struct ExitCase {
+struct LeaveCase {
   const char* name;
   std::function<void(SelectorTest&, Window&)> act;
+  bool ends;  // else the window stays open
 };
 
-void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
-class SelectorExit : public SelectorTest, public ::testing::WithParamInterface<ExitCase> {};
-
-TEST_P(SelectorExit, EndsTheProgramAndWritesNoSettingsFile) {
-  Window& w = start();
-  GetParam().act(*this, w);
-  program().waitExit(Millis{5000});
-  EXPECT_FALSE(fileExists(settingsFile())) << settingsFile() << " was written";
+// The window has no cancel button: Esc must not end it, wherever the focus is.
+LeaveCase escOn(const char* name, const char* focus) {
+  return {name,
+          [focus](SelectorTest& t, Window& w) {
+            w.bringToFront();
+            t.tabTo(focus);
+            w.press({keys::Esc});
+          },
+          false};
 }
 
-const std::vector<ExitCase> kExitCases = {
-    {"ClickOnExit", [](SelectorTest& t, Window& w) { w.click(t.control("Command7")); }},
-    {"AltX", [](SelectorTest&, Window& w) { w.press({keys::alt('x')}); }},
+const std::vector<LeaveCase> kLeaveCases = {
+    {"ClickOnExit", [](SelectorTest& t, Window& w) { w.click(t.control("Command7")); }, true},
+    {"AltX", [](SelectorTest&, Window& w) { w.press({keys::alt('x')}); }, true},
     {"SpaceOnExit",
      [](SelectorTest& t, Window& w) {
        w.bringToFront();
        t.tabTo("Command7");
        w.press({keys::Space});
-     }},
+     },
+     true},
+    escOn("EscOnGetAssociations", "Command1"),
+    escOn("EscOnExit", "Command7"),
 };
 
-INSTANTIATE_TEST_SUITE_P(Ways, SelectorExit, ::testing::ValuesIn(kExitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+class SelectorLeave : public SelectorTest, public ::testing::WithParamInterface<LeaveCase> {};
 
-// The window has no cancel button: Esc must not end it, wherever the focus is. A Tab after the
-// Esc proves the Esc was handled: input is handled in order.
-TEST_F(SelectorWindow, EscKeepsTheWindowOpen) {
+TEST_P(SelectorLeave, OnlyExitEndsTheProgramAndNothingWritesTheSettingsFile) {
   Window& w = start();
-  w.bringToFront();
-  for (const char* focus : {"Command1", "Command7"}) {
-    SCOPED_TRACE(std::string("Esc on ") + focus);
-    tabTo(focus);
-    w.press({keys::Esc});
+  GetParam().act(*this, w);
+  if (GetParam().ends) {
+    EXPECT_EQ(program().waitExit(Millis{5000}), 0u);
+  } else {
+    // A Tab after the key proves the key was handled: input is handled in order.
     pressAndFollowFocus(keys::Tab);
     EXPECT_TRUE(program().running());
-    EXPECT_FALSE(fileExists(settingsFile())) << settingsFile() << " was written";
   }
+  EXPECT_FALSE(fileExists(settingsFile())) << settingsFile() << " was written";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SelectorLeave, ::testing::ValuesIn(kLeaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

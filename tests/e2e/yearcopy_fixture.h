@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assertions.h"
 #include "driver/driver.h"
 #include "driver/system.h"
 #include "program_under_test.h"
@@ -18,13 +19,7 @@ inline const std::string kCopyCaption = "Copy Client Files - 2021 Kestrelmark";
 inline const std::string kLastYear = "c:\\2020 Kestrelmark";
 inline const std::string kInstalled = "c:\\Kestrelmark 2021";
 
-// Twips to pixels at 96 DPI (15 twips a pixel), to the nearest pixel.
-constexpr int px(int twips) { return twips >= 0 ? (twips * 2 + 15) / 30 : -((-twips * 2 + 15) / 30); }
-inline RECT pxRect(int left, int top, int width, int height) {
-  return {px(left), px(top), px(left) + px(width), px(top) + px(height)};
-}
-
-// A 4 by 4 pixel JPEG, a picture the system can load.
+// A 4 by 4 pixel JPEG of one flat colour, kTinyJpegColour, a picture the system can load.
 inline const std::string kTinyJpeg(
     "\xff\xd8\xff\xe0\x00\x10\x4a\x46\x49\x46\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xdb\x00\x43"
     "\x00\x10\x0b\x0c\x0e\x0c\x0a\x10\x0e\x0d\x0e\x12\x11\x10\x13\x18\x28\x1a\x18\x16\x16\x18\x31\x23"
@@ -39,6 +34,7 @@ inline const std::string kTinyJpeg(
     "\x00\x00\x00\x05\x06\xff\xc4\x00\x14\x11\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
     "\x00\x00\x00\xff\xda\x00\x0c\x03\x01\x00\x02\x11\x03\x11\x00\x3f\x00\xae\x02\x44\xdb\xff\xd9",
     287);
+inline constexpr COLORREF kTinyJpegColour = RGB(0xfe, 0xa7, 0x00);
 
 class CopyTest : public ::testing::Test {
  protected:

@@ -1,6 +1,9 @@
 // The copy program as a user meets it on the real Windows API: start-up at last year's folder
 // and the program's own, a copy run and its count, a failing run that ends the program, the
 // fallback picture, and the ways out.
+#include <algorithm>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,10 +34,17 @@ class CopyProgram : public CopyTest {
     writeFile(kLastYear + "\\notes.txt", "not a client file");
   }
 
+  // The Statics of the window at exactly that rectangle.
+  std::vector<Control> staticsAt(const RECT& want) {
+    std::vector<Control> found;
+    for (const Control& c : window().controls())
+      if (c.className == "Static" && EqualRect(&c.rect, &want)) found.push_back(c);
+    return found;
+  }
   // The image box: the one Static of the window without text at the given rectangle.
   bool imageAt(const RECT& want) {
-    for (const Control& c : window().controls())
-      if (c.className == "Static" && c.text.empty() && EqualRect(&c.rect, &want)) return true;
+    for (const Control& c : staticsAt(want))
+      if (c.text.empty()) return true;
     return false;
   }
 };
@@ -55,9 +65,13 @@ TEST_F(CopyProgram, StartsAtLastYearsFolderAndTheProgramsFolder) {
   EXPECT_EQ(to.back(), "Kestrelmark 2021");
   EXPECT_EQ(chosen(drive1()), "c:");
   EXPECT_EQ(chosen(drive2()), "c:");
-  EXPECT_EQ(w.control("Static", kInstructions).text, kInstructions);
+  // The instructions are the label's, in the white box inside the peach frame.
+  const std::vector<Control> label5 = staticsAt(pxRect(540, 4740, 5490, 1275));
+  ASSERT_EQ(label5.size(), 1u) << "expected one Static at the instructions' place; the window's controls:"
+                               << describe(w.controls());
+  EXPECT_EQ(label5[0].text, kInstructions);
   EXPECT_TRUE(imageAt(pxRect(6180, 0, 480, 480))) << describe(w.controls());
-  EXPECT_FALSE(findMessageBox(program().id()));
+  EXPECT_TRUE(noMessageBox(program().id()));
 }
 
 TEST_F(CopyProgram, CopyCopiesEveryClientFileAndCountsThem) {
@@ -106,24 +120,36 @@ TEST_F(CopyProgram, AReadOnlyTargetStopsTheRunAndEndsTheProgram) {
   do names.emplace_back(data.cFileName);
   while (FindNextFileA(find, &data));
   FindClose(find);
-  EXPECT_EQ(names.size(), 5u) << "expected ., .., yearcopy.exe, Jones.KMX and smith.kmx";
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "Jones.KMX", "smith.kmx", "yearcopy.exe"}));
 }
 
 enum class Jpeg { None, Good, Corrupt };
 
+// Where the box shows through, between the controls: the strip right of the lists and the gap
+// under the TO folder list (twips in the client area).
+const POINT kRightStrip{px(6400), px(3000)};
+const POINT kUnderDir2{px(4350), px(3100)};
+// The application icon, stretched over the box, shows its blue ground at the first and its
+// yellow triangle at the second.
+constexpr COLORREF kIconBlue = RGB(0x1f, 0x4e, 0x79);
+constexpr COLORREF kIconYellow = RGB(0xf2, 0xc1, 0x4e);
+
 struct FallbackCase {
   const char* name;
   Jpeg jpeg;  // "3.jpg" in the start-up folder
+  COLORREF atRightStrip, underDir2;  // what the box shows there
 };
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 
 class CopyFallback : public CopyProgram, public ::testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(CopyFallback, WithoutLastYearsFolderThePictureFillsTheWindowWithoutAMessage) {
-  if (GetParam().jpeg != Jpeg::None)
-    writeFile(kInstalled + "\\3.jpg", GetParam().jpeg == Jpeg::Good ? kTinyJpeg : std::string("not a picture"));
+  const FallbackCase& c = GetParam();
+  if (c.jpeg != Jpeg::None) writeFile(kInstalled + "\\3.jpg", c.jpeg == Jpeg::Good ? kTinyJpeg : std::string("not a picture"));
   writeFile(kInstalled + "\\here.kmx", "h");
   Window& w = start();
-  EXPECT_FALSE(findMessageBox(program().id()));
+  EXPECT_TRUE(noMessageBox(program().id()));
   EXPECT_EQ(listBoxRows(dir1().hwnd), (std::vector<std::string>{"c:\\", "Kestrelmark 2021"}));
   EXPECT_EQ(listBoxRows(dir2().hwnd), (std::vector<std::string>{"c:\\", "Kestrelmark 2021"}));
   EXPECT_EQ(listBoxRows(file1().hwnd), std::vector<std::string>{"here.kmx"});
@@ -132,29 +158,50 @@ TEST_P(CopyFallback, WithoutLastYearsFolderThePictureFillsTheWindowWithoutAMessa
   GetWindowRect(w.handle(), &outer);
   const RECT want{0, px(-800), outer.right - outer.left, px(-800) + px((outer.bottom - outer.top) * 15 + 800)};
   EXPECT_TRUE(imageAt(want)) << "expected the image box at " << describe(want) << describe(w.controls());
+
+  // What the box shows: the loaded picture, or the icon it kept. The first paint may still come.
+  w.bringToFront();
+  const auto shows = [&](POINT at, COLORREF want) { return nearColour(w.pixel(at), want); };
+  waitUntil([&] { return shows(kRightStrip, c.atRightStrip) && shows(kUnderDir2, c.underDir2); }, Millis{3000});
+  EXPECT_TRUE(shows(kRightStrip, c.atRightStrip))
+      << "right of the lists: expected " << colourName(c.atRightStrip) << ", the screen shows " << colourName(w.pixel(kRightStrip));
+  EXPECT_TRUE(shows(kUnderDir2, c.underDir2))
+      << "under the TO folders: expected " << colourName(c.underDir2) << ", the screen shows " << colourName(w.pixel(kUnderDir2));
   EXPECT_TRUE(program().running());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, CopyFallback,
-                         ::testing::Values(FallbackCase{"Picture", Jpeg::Good}, FallbackCase{"CorruptPicture", Jpeg::Corrupt},
-                                           FallbackCase{"NoPicture", Jpeg::None}),
+                         ::testing::Values(FallbackCase{"Picture", Jpeg::Good, kTinyJpegColour, kTinyJpegColour},
+                                           FallbackCase{"CorruptPicture", Jpeg::Corrupt, kIconBlue, kIconYellow},
+                                           FallbackCase{"NoPicture", Jpeg::None, kIconBlue, kIconYellow}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CopyProgram, EscEndsTheProgram) {
+// ---- Ways out ---------------------------------------------------------------------------------
+
+struct WayOutCase {
+  const char* name;
+  std::function<void(CopyProgram&, Window&)> act;
+};
+void PrintTo(const WayOutCase& c, std::ostream* os) { *os << c.name; }
+
+class CopyWayOut : public CopyProgram, public ::testing::WithParamInterface<WayOutCase> {};
+
+// A message box on the way out would keep the program running: waitExit then fails naming it.
+TEST_P(CopyWayOut, EndsTheProgramAtOnce) {
   lastYear();
   Window& w = start();
-  w.bringToFront();
-  w.press({keys::Esc});
-  EXPECT_EQ(program().waitExit(), 0u);
+  GetParam().act(*this, w);
+  EXPECT_EQ(program().waitExit(Millis{5000}), 0u);
 }
 
-TEST_F(CopyProgram, ExitEndsTheProgram) {
-  lastYear();
-  Window& w = start();
-  w.click(exitButton());
-  program().waitExit();
-  EXPECT_FALSE(findMessageBox(program().id()));
-}
+INSTANTIATE_TEST_SUITE_P(Ways, CopyWayOut,
+                         ::testing::Values(WayOutCase{"Esc",
+                                                      [](CopyProgram&, Window& w) {
+                                                        w.bringToFront();
+                                                        w.press({keys::Esc});
+                                                      }},
+                                           WayOutCase{"ExitClicked", [](CopyProgram& t, Window& w) { w.click(t.exitButton()); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -1,5 +1,6 @@
 // The seven writers of the settings file, and the help message.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,59 +23,56 @@ const std::string kSaveFailed =
     "Unable to save settings for this word processor.  If this error continues, please delete the file ";
 
 struct WriterCase {
-  const char* what;
+  const char* name;
   std::function<ui::Button&(wordpick::Form1&)> button;
   std::string line;
   std::string message;
   bool ends;
+  std::function<void(sim::SimSelectorApi&)> arrange = {};  // changes to the associations above
 };
 
-TEST_F(Writers, EachButtonRecordsItsProgramAsTheOneLine) {
-  const std::string openOffice = "C:\\Program Files\\OpenOffice 4\\program\\swriter.exe";
-  const std::vector<WriterCase> cases = {
-      {"Word", [](auto& s) -> ui::Button& { return s.Command3; }, kWord,
-       "The Kestrelmark will now use Microsoft Word for viewing and printing.", true},
-      {"WordPerfect", [](auto& s) -> ui::Button& { return s.Command4; }, kWordPerfect,
-       "The Kestrelmark will now use WordPerfect for viewing and printing.", true},
-      {"LibreOffice", [](auto& s) -> ui::Button& { return s.Command11; }, kLibreOffice,
-       "The Kestrelmark will now use LibreOffice for viewing and printing.", true},
-      {"WordPad",
-       [](auto& s) -> ui::Button& { return s.Command13; }, kWordPad,
-       "The Kestrelmark will now use WordPad (works on Windows 10 only) for viewing and printing.", true},
-      {"Clear Preferences", [](auto& s) -> ui::Button& { return s.Command9; }, kWordPad,
-       std::string("The default Windows printer handling Rich Text Files (RTF) will now be used.\r\r") + kWordPad, false},
-      {"command line", [](auto& s) -> ui::Button& { return s.Command10; }, kWord,
-       std::string("The Kestrelmark will now use ") + kWord + " for viewing and printing.", true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    sim::Desktop d{"Kestrelmark 2021"};
-    d.drives().map('c', root_ / "c");
-    sim::SimFileServices fs{d.drives()};
-    write(kSettings, "C:\\old\\one.exe\r\nsecond line that is longer than the rest\r\n");
-    wordpick::Form1 s(d, fs, api);
-    d.start(s.window());
-    std::string atMessage;
-    d.onMessageBox = [&](const sim::MessageBoxRecord&) { atMessage = read(kSettings); };
-    d.click(c.button(s));
-    EXPECT_EQ(atMessage, c.line + "\r\n");  // closed and complete before the confirmation
-    EXPECT_EQ(read(kSettings), c.line + "\r\n");
-    ASSERT_EQ(d.messageBoxes().size(), 1u);
-    EXPECT_EQ(d.messageBoxes()[0].prompt, c.message);
-    EXPECT_EQ(d.messageBoxes()[0].title, "Kestrelmark 2021");
-    EXPECT_EQ(d.ended(), c.ends);
-    EXPECT_FALSE(fs.fileOpen());
-  }
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
+
+class Writer : public Writers, public ::testing::WithParamInterface<WriterCase> {};
+
+TEST_P(Writer, RecordsItsProgramAsTheOneLine) {
+  const WriterCase& c = GetParam();
+  if (c.arrange) c.arrange(api);
+  write(kSettings, "C:\\old\\one.exe\r\nsecond line that is longer than the rest\r\n");
+  start();
+  std::string atMessage;
+  desktop.onMessageBox = [&](const sim::MessageBoxRecord&) { atMessage = read(kSettings); };
+  desktop.click(c.button(*form));
+  EXPECT_EQ(atMessage, c.line + "\r\n");  // closed and complete before the confirmation
+  EXPECT_EQ(read(kSettings), c.line + "\r\n");
+  ASSERT_EQ(desktop.messageBoxes().size(), 1u);
+  EXPECT_EQ(desktop.messageBoxes()[0].prompt, c.message);
+  EXPECT_EQ(desktop.messageBoxes()[0].title, "Kestrelmark 2021");
+  EXPECT_EQ(desktop.ended(), c.ends);
+  EXPECT_FALSE(files.fileOpen());
 }
 
-TEST_F(Writers, OpenOfficeButtonRecordsTheOpenOfficeProgram) {
-  api.associate(".odt", "odtfile", "OpenDocument Text", kOpenOffice);
-  start();
-  desktop.click(form->Command5);
-  EXPECT_EQ(read(kSettings), std::string(kOpenOffice) + "\r\n");
-  EXPECT_EQ(lastPrompt(), "The Kestrelmark will now use OpenOffice for viewing and printing.");
-  EXPECT_TRUE(desktop.ended());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, Writer,
+    ::testing::Values(
+        WriterCase{"Word", [](auto& s) -> ui::Button& { return s.Command3; }, kWord,
+                   "The Kestrelmark will now use Microsoft Word for viewing and printing.", true},
+        WriterCase{"WordPerfect", [](auto& s) -> ui::Button& { return s.Command4; }, kWordPerfect,
+                   "The Kestrelmark will now use WordPerfect for viewing and printing.", true},
+        WriterCase{"LibreOffice", [](auto& s) -> ui::Button& { return s.Command11; }, kLibreOffice,
+                   "The Kestrelmark will now use LibreOffice for viewing and printing.", true},
+        WriterCase{"OpenOffice", [](auto& s) -> ui::Button& { return s.Command5; }, kOpenOffice,
+                   "The Kestrelmark will now use OpenOffice for viewing and printing.", true,
+                   [](sim::SimSelectorApi& api) { api.associate(".odt", "odtfile", "OpenDocument Text", kOpenOffice); }},
+        WriterCase{"WordPad", [](auto& s) -> ui::Button& { return s.Command13; }, kWordPad,
+                   "The Kestrelmark will now use WordPad (works on Windows 10 only) for viewing and printing.", true},
+        WriterCase{"ClearPreferences", [](auto& s) -> ui::Button& { return s.Command9; }, kWordPad,
+                   std::string("The default Windows printer handling Rich Text Files (RTF) will now be used.\r\r") +
+                       kWordPad,
+                   false},
+        WriterCase{"CommandLine", [](auto& s) -> ui::Button& { return s.Command10; }, kWord,
+                   std::string("The Kestrelmark will now use ") + kWord + " for viewing and printing.", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Selector, WordPadWithoutAProgramRecordsAnEmptyLine) {
   start();

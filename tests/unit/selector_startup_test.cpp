@@ -1,4 +1,8 @@
 // Start-up, the configuration folder and the keyboard of the selector window.
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,37 +52,60 @@ TEST_F(Selector, NothingFoundLeavesTheFourButtonsGreyAndTheRestEnabled) {
 }
 
 struct ProfileCase {
-  const char* what;
+  const char* name;
   std::optional<std::string> profile;  // what the token reports; none: the query writes nothing
   bool queryMissing;
   std::string userp;
-  std::string folder;  // expected to exist afterwards ("" for none)
+  std::string folder;  // the one folder start-up makes ("" for none)
 };
 
-TEST_F(Selector, ConfigurationFolderFollowsTheProfileDirectory) {
-  const std::vector<ProfileCase> cases = {
-      {"normal profile", "C:\\users\\user1", false, kConfig, kConfig},
-      {"profile ending in a backslash", "C:\\users\\user1\\", false, kConfig, kConfig},
-      {"query writes nothing", std::nullopt, false, "\\2021KMXConfig\\", "c:\\2021KMXConfig"},
-      {"profile too long for the buffer", "C:\\" + std::string(252, 'p'), false, "\\2021KMXConfig\\", "c:\\2021KMXConfig"},
-      {"profile function missing", "C:\\users\\user1", true, "", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    sim::SimSelectorApi caseApi{desktop.drives()};
-    caseApi.setProfileDirectory(c.profile);
-    if (c.queryMissing) caseApi.makeMissing("GetUserProfileDirectoryA");
-    wordpick::Form1 selector(desktop, files, caseApi);
-    desktop.start(selector.window());
-    EXPECT_EQ(selector.userp.text(), c.userp);
-    EXPECT_EQ(selector.userp.isEmpty(), c.userp.empty());
-    if (!c.folder.empty()) {
-      EXPECT_TRUE(std::filesystem::is_directory(host(c.folder)));
-    }
-    EXPECT_TRUE(desktop.messageBoxes().empty());
-    EXPECT_FALSE(desktop.ended());
+void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.name; }
+
+// Each case on a host tree of its own: a folder made by one case must not pass for another's.
+class SelectorProfile : public Selector, public ::testing::WithParamInterface<ProfileCase> {
+ protected:
+  std::set<std::filesystem::path> folders() const {
+    std::set<std::filesystem::path> all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root_))
+      if (e.is_directory()) all.insert(e.path());
+    return all;
   }
+};
+
+TEST_P(SelectorProfile, ConfigurationFolderFollowsTheProfileDirectory) {
+  const ProfileCase& c = GetParam();
+  api.setProfileDirectory(c.profile);
+  if (c.queryMissing) api.makeMissing("GetUserProfileDirectoryA");
+  const auto before = folders();
+  start();
+  EXPECT_EQ(form->userp.text(), c.userp);
+  EXPECT_EQ(form->userp.isEmpty(), c.userp.empty());
+
+  std::vector<std::filesystem::path> made;
+  for (const auto& f : folders())
+    if (!before.count(f)) made.push_back(f);
+  std::string seen;
+  for (const auto& f : made) seen += " " + f.string();
+  if (c.folder.empty()) {
+    EXPECT_TRUE(made.empty()) << "start-up made" << seen;
+  } else {
+    ASSERT_EQ(made.size(), 1u) << "expected start-up to make " << host(c.folder) << ", it made" << (seen.empty() ? " none" : seen);
+    EXPECT_TRUE(std::filesystem::equivalent(made[0], host(c.folder))) << "expected " << host(c.folder) << ", start-up made" << seen;
+  }
+  EXPECT_TRUE(desktop.messageBoxes().empty());
+  EXPECT_FALSE(desktop.ended());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, SelectorProfile,
+    ::testing::Values(
+        ProfileCase{"NormalProfile", "C:\\users\\user1", false, kConfig, kConfig},
+        ProfileCase{"ProfileEndingInABackslash", "C:\\users\\user1\\", false, kConfig, kConfig},
+        ProfileCase{"QueryWritesNothing", std::nullopt, false, "\\2021KMXConfig\\", "c:\\2021KMXConfig"},
+        ProfileCase{"ProfileTooLongForTheBuffer", "C:\\" + std::string(252, 'p'), false, "\\2021KMXConfig\\",
+                    "c:\\2021KMXConfig"},
+        ProfileCase{"ProfileFunctionMissing", "C:\\users\\user1", true, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Selector, ExistingConfigurationFolderIsLeftUntouched) {
   write(std::string(kConfig) + "kmxwpcheck.txt", "C:\\old\\choice.exe\r\n");

@@ -21,7 +21,9 @@ class YearcopyChoosers : public Yearcopy {
   int row(const ui::DirList& list, const std::string& text) const {
     for (std::size_t i = 0; i < list.rows().size(); ++i)
       if (list.rows()[i].text == text) return static_cast<int>(i);
-    ADD_FAILURE() << "no row " << text;
+    std::string rows;
+    for (const auto& r : list.rows()) rows += " " + r.text;
+    ADD_FAILURE() << "expected a row " << text << ", the list has" << (rows.empty() ? " none" : rows);
     return -1;
   }
 

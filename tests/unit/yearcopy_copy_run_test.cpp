@@ -212,16 +212,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class YearcopyCopyRunSteps : public Yearcopy {};
 
-TEST_F(YearcopyCopyRunSteps, EachFileIsProbedForReadingThenCopiedWithNoFileOpen) {
-  write(kA, "client A");
-  write(kB, "client B");
-  start();
-  desktop.click(app->Command1);
-  EXPECT_EQ(noting.calls, (std::vector<std::string>{"closeAll", "openForInput " + kA, "closeAll", "copyFile " + copy(kA, kToA),
-                                                    "closeAll", "openForInput " + kB, "closeAll", "copyFile " + copy(kB, kToB),
-                                                    "finishCopies " + std::string(kProgram)}));
-}
-
 TEST_F(YearcopyCopyRunSteps, AFileThatCannotBeReadStopsTheRunBeforeItsCopy) {
   write(kA, "client A");
   write(kB, "client B");

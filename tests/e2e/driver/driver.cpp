@@ -286,6 +286,21 @@ void Window::press(std::initializer_list<Key> strokes) const {
   }
 }
 
+COLORREF Window::pixel(POINT client) const {
+  POINT onScreen = client;
+  ClientToScreen(hwnd_, &onScreen);
+  // The screen's own pixels: there is no compositor, so they are what the window last painted.
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, onScreen.x, onScreen.y);
+  ReleaseDC(nullptr, screen);
+  if (colour == CLR_INVALID) {
+    std::ostringstream s;
+    s << "expected to read the screen at (" << onScreen.x << ", " << onScreen.y << "), GetPixel failed";
+    throw StepFailed(s.str());
+  }
+  return colour;
+}
+
 std::vector<HWND> topWindows(DWORD processId) {
   struct Search {
     DWORD pid;

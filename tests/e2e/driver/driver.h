@@ -31,6 +31,12 @@ std::string toUtf8(const std::wstring& text);
 std::string quoted(const std::string& text);
 std::string describe(const RECT& r);  // "(left, top) width x height"
 
+// Twips to pixels at 96 DPI (15 twips a pixel), to the nearest pixel.
+constexpr int px(int twips) { return twips >= 0 ? (twips * 2 + 15) / 30 : -((-twips * 2 + 15) / 30); }
+inline RECT pxRect(int left, int top, int width, int height) {
+  return {px(left), px(top), px(left) + px(width), px(top) + px(height)};
+}
+
 // Polls cond until it holds or the timeout passes; true when it held.
 bool waitUntil(const std::function<bool()>& cond, Millis timeout = kTimeout, Millis step = Millis{15});
 
@@ -120,6 +126,10 @@ class Window {
   // Makes the window the foreground window and types the keys into it.
   void bringToFront() const;
   void press(std::initializer_list<Key> keys) const;
+
+  // The colour the screen shows at a point of the client area. Only what is in front shows:
+  // bring the window to the front first.
+  COLORREF pixel(POINT client) const;
 
  private:
   HWND hwnd_;
