@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "win32/failures_win32.h"
 #include "win32/form_window_win32.h"
 
 namespace win32 {
@@ -25,10 +26,11 @@ void ChildPeer::create(const ChildArgs& args) {
   if (args.visible) style |= WS_VISIBLE;
   if (args.tabStop) style |= WS_TABSTOP;
   const RECT& r = args.rect;
-  hwnd_ = CreateWindowExA(n.exStyle, n.className, n.text.c_str(), style, r.left, r.top, r.right - r.left,
-                          r.bottom - r.top, args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
-                          GetModuleHandleA(nullptr), nullptr);
-  if (!hwnd_) return;
+  const std::string what = std::string("a control's window (") + n.className + ")";
+  hwnd_ = required(CreateWindowExA(n.exStyle, n.className, n.text.c_str(), style, r.left, r.top, r.right - r.left,
+                                   r.bottom - r.top, args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
+                                   GetModuleHandleA(nullptr), nullptr),
+                   what);
   font_ = args.font;
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   form_.registerWindow(hwnd_, this);
