@@ -237,9 +237,15 @@ class RowListPeer : public ChildPeer {
   }
 
   void changed(ui::Change what) override {
-    if (what == ui::Change::Items) sync();
-    else if (what == ui::Change::Selection) syncSelection();
-    else ChildPeer::changed(what);
+    if (what == ui::Change::Items) {
+      sync();
+      // A refresh brings no new rows but repaints them all the same, e.g. at tab stops set since.
+      InvalidateRect(hwnd_, nullptr, TRUE);
+    } else if (what == ui::Change::Selection) {
+      syncSelection();
+    } else {
+      ChildPeer::changed(what);
+    }
   }
 
   void command(int notification) override {
