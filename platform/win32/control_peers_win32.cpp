@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/shown_rows.h"
+#include "win32/failures_win32.h"
 #include "win32/form_window_win32.h"
 
 namespace win32 {
@@ -25,10 +27,11 @@ void ChildPeer::create(const ChildArgs& args) {
   if (args.visible) style |= WS_VISIBLE;
   if (args.tabStop) style |= WS_TABSTOP;
   const RECT& r = args.rect;
-  hwnd_ = CreateWindowExA(n.exStyle, n.className, n.text.c_str(), style, r.left, r.top, r.right - r.left,
-                          r.bottom - r.top, args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
-                          GetModuleHandleA(nullptr), nullptr);
-  if (!hwnd_) return;
+  const std::string what = std::string("a control's window (") + n.className + ")";
+  hwnd_ = required(CreateWindowExA(n.exStyle, n.className, n.text.c_str(), style, r.left, r.top, r.right - r.left,
+                                   r.bottom - r.top, args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
+                                   GetModuleHandleA(nullptr), nullptr),
+                   what);
   font_ = args.font;
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   form_.registerWindow(hwnd_, this);
@@ -66,6 +69,40 @@ std::string windowText(HWND hwnd) {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
   text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+// The messages that edit the rows of a list box, or of a combo box's list.
+struct RowMessages {
+  UINT insert;
+  UINT reset;
+  UINT add;
+};
+constexpr RowMessages kListBoxRows{LB_INSERTSTRING, LB_RESETCONTENT, LB_ADDSTRING};
+constexpr RowMessages kComboBoxRows{CB_INSERTSTRING, CB_RESETCONTENT, CB_ADDSTRING};
+
+const std::string& plainText(const std::string& row) { return row; }
+
+// Makes the control show `wanted`, each row as text(row), and repaints it. False when it showed
+// those rows already.
+template <class Row, class Text>
+bool showRows(HWND hwnd, const RowMessages& m, ui::ShownRows<Row>& shown, const std::vector<Row>& wanted, Text text) {
+  const ui::RowEdit edit = shown.show(wanted);
+  const auto& rows = shown.rows();
+  switch (edit.kind) {
+    case ui::RowEdit::Kind::None:
+      return false;
+    case ui::RowEdit::Kind::Insert:
+      SendMessageA(hwnd, m.insert, edit.at, reinterpret_cast<LPARAM>(text(rows[edit.at]).c_str()));
+      break;
+    case ui::RowEdit::Kind::Replace:
+      SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
+      SendMessageA(hwnd, m.reset, 0, 0);
+      for (const Row& row : rows) SendMessageA(hwnd, m.add, 0, reinterpret_cast<LPARAM>(text(row).c_str()));
+      SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
+      break;
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return true;
 }
 
 // ---- Push button -------------------------------------------------------------------------------
@@ -186,24 +223,7 @@ class RowListPeer : public ChildPeer {
   void created() override { sync(); }
 
   void sync() override {
-    const std::vector<std::string> items = rows();
-    if (items != shown_) {
-      const std::size_t n = shown_.size();
-      std::size_t at = 0;
-      while (at < n && at < items.size() && items[at] == shown_[at]) ++at;
-      // One row added: the usual case while a list fills; anything else rebuilds the list.
-      if (items.size() == n + 1 && std::equal(shown_.begin() + static_cast<std::ptrdiff_t>(at), shown_.end(),
-                                              items.begin() + static_cast<std::ptrdiff_t>(at) + 1)) {
-        SendMessageA(hwnd_, LB_INSERTSTRING, at, reinterpret_cast<LPARAM>(items[at].c_str()));
-      } else {
-        SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
-        SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
-        for (const auto& item : items) SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-        SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
-      }
-      InvalidateRect(hwnd_, nullptr, TRUE);
-      shown_ = items;
-    }
+    showRows(hwnd_, kListBoxRows, shown_, rows(), plainText);
     syncSelection();
   }
 
@@ -213,9 +233,15 @@ class RowListPeer : public ChildPeer {
   }
 
   void changed(ui::Change what) override {
-    if (what == ui::Change::Items) sync();
-    else if (what == ui::Change::Selection) syncSelection();
-    else ChildPeer::changed(what);
+    if (what == ui::Change::Items) {
+      sync();
+      // A refresh brings no new rows but repaints them all the same, e.g. at tab stops set since.
+      InvalidateRect(hwnd_, nullptr, TRUE);
+    } else if (what == ui::Change::Selection) {
+      syncSelection();
+    } else {
+      ChildPeer::changed(what);
+    }
   }
 
   void command(int notification) override {
@@ -227,7 +253,7 @@ class RowListPeer : public ChildPeer {
   HBRUSH colours(HDC dc) override { return lookColours(dc, COLOR_WINDOW, COLOR_WINDOWTEXT); }
 
  private:
-  std::vector<std::string> shown_;
+  ui::ShownRows<std::string> shown_;
 };
 
 class ListBoxPeer : public RowListPeer {
@@ -303,11 +329,7 @@ class DriveListPeer : public ChildPeer {
   void sync() override {
     std::vector<std::string> texts;
     for (const auto& d : drives().drives()) texts.push_back(d.text());
-    if (texts != shown_) {
-      SendMessageA(hwnd_, CB_RESETCONTENT, 0, 0);
-      for (const auto& t : texts) SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
-      shown_ = std::move(texts);
-    }
+    showRows(hwnd_, kComboBoxRows, shown_, texts, plainText);
     if (SendMessageA(hwnd_, CB_GETCURSEL, 0, 0) != drives().listIndex())
       SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(drives().listIndex()), 0);
   }
@@ -329,7 +351,7 @@ class DriveListPeer : public ChildPeer {
   HBRUSH colours(HDC dc) override { return lookColours(dc, COLOR_WINDOW, COLOR_WINDOWTEXT); }
 
  private:
-  std::vector<std::string> shown_;
+  ui::ShownRows<std::string> shown_;
 };
 
 // ---- Directory list ----------------------------------------------------------------------------
@@ -359,26 +381,12 @@ class DirListPeer : public ChildPeer {
     sync();
   }
 
-  static bool same(const std::vector<ui::DirRow>& a, const std::vector<ui::DirRow>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ui::DirRow& x, const ui::DirRow& y) {
-      return x.text == y.text && x.path == y.path && x.depth == y.depth && x.current == y.current;
-    });
-  }
-
   void sync() override {
     const auto& rows = dirs().rows();
-    if (same(rows, shown_)) return;
-    SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
-    int current = -1;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows[i].text.c_str()));
-      if (rows[i].current) current = static_cast<int>(i);
-    }
-    SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
-    SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(hwnd_, nullptr, TRUE);
-    shown_ = rows;
+    if (!showRows(hwnd_, kListBoxRows, shown_, rows, [](const ui::DirRow& row) -> auto& { return row.text; })) return;
+    const auto current = std::find_if(rows.begin(), rows.end(), [](const ui::DirRow& row) { return row.current; });
+    const auto at = current == rows.end() ? -1 : current - rows.begin();
+    SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
   }
 
   void changed(ui::Change what) override {
@@ -387,7 +395,7 @@ class DirListPeer : public ChildPeer {
   }
 
   void open(int row) {
-    if (row < 0 || row >= static_cast<int>(shown_.size())) return;
+    if (!shown_.find(row)) return;
     form_.userEvent([this, row] { form_.form().userChange([this, row] { dirs().open(row); }); });
   }
 
@@ -401,8 +409,7 @@ class DirListPeer : public ChildPeer {
   bool drawItem(const DRAWITEMSTRUCT& item) override {
     HDC dc = item.hDC;
     RECT r = item.rcItem;
-    const int row = static_cast<int>(item.itemID);
-    if (row >= 0 && row < static_cast<int>(shown_.size())) {
+    if (const ui::DirRow* row = shown_.find(static_cast<int>(item.itemID))) {
       const bool selected = item.itemState & ODS_SELECTED;
       const ui::Look& look = control_.look();
       const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT)
@@ -414,9 +421,8 @@ class DirListPeer : public ChildPeer {
       SetTextColor(dc, fore);
       HGDIOBJ old = SelectObject(dc, font_);
       RECT text = r;
-      text.left += 2 + shown_[static_cast<std::size_t>(row)].depth * indent_;
-      const std::string& caption = shown_[static_cast<std::size_t>(row)].text;
-      DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+      text.left += 2 + row->depth * indent_;
+      DrawTextA(dc, row->text.c_str(), static_cast<int>(row->text.size()), &text,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       SelectObject(dc, old);
     }
@@ -425,7 +431,7 @@ class DirListPeer : public ChildPeer {
   }
 
  private:
-  std::vector<ui::DirRow> shown_;
+  ui::ShownRows<ui::DirRow> shown_;
   int indent_ = 8;
 };
 

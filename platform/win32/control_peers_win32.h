@@ -35,6 +35,7 @@ class ChildPeer : public ui::ControlPeer {
   void update(ui::Change what) final;
   std::uint64_t nativeHandle() const override;
 
+  // Makes the window; one that cannot be made ends the program (cannotMake).
   void create(const ChildArgs& args);
   HWND hwnd() const { return hwnd_; }
   int id() const { return id_; }

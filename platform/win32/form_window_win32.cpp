@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "win32/control_peers_win32.h"
+#include "win32/failures_win32.h"
 #include "win32/resource_ids.h"
 
 namespace win32 {
@@ -43,8 +44,9 @@ FormWindow::FormWindow(ui::Form& form) : form_(form), dpi_(Dpi::screen()), gdi_(
   else style |= WS_MINIMIZEBOX;
   RECT r = dpi_.rect(s.client);  // the client area's place on the screen
   AdjustWindowRectEx(&r, style, FALSE, exStyle);
-  CreateWindowExA(exStyle, kFormClass, s.caption.c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                  nullptr, nullptr, GetModuleHandleA(nullptr), this);
+  required(CreateWindowExA(exStyle, kFormClass, s.caption.c_str(), style, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), this),
+           "its window");
 }
 
 FormWindow::~FormWindow() {
@@ -197,6 +199,7 @@ void FormWindow::userEvent(const std::function<void()>& event) noexcept {
     event();
   } catch (...) {
     // A failure that its handler does not trap ends that event and nothing else.
+    logCaught("a user event");
   }
 }
 
@@ -261,6 +264,7 @@ LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
   try {
     return self->handle(msg, wParam, lParam);
   } catch (...) {
+    logCaught("the window procedure");
     return 0;  // nothing crosses into the system's code
   }
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "win32/failures_win32.h"
+
 namespace win32 {
 namespace {
 
@@ -49,11 +51,16 @@ int himetricToPixels(OLE_XSIZE_HIMETRIC himetric, int dpi) { return MulDiv(stati
 }  // namespace
 
 BitmapPicture::~BitmapPicture() {
-  if (HBITMAP b = ready().bitmap) DeleteObject(b);
+  if (pending_.valid()) decoded_ = pending_.get();
+  if (decoded_.bitmap) DeleteObject(decoded_.bitmap);
 }
 
 const BitmapPicture::Decoded& BitmapPicture::ready() const {
-  if (pending_.valid()) decoded_ = pending_.get();
+  if (pending_.valid()) {
+    decoded_ = pending_.get();
+    // Only the program's own background decodes beside start-up; the window is not whole without it.
+    if (!decoded_.bitmap) cannotMake("the background picture", 0);
+  }
   return decoded_;
 }
 
@@ -163,14 +170,13 @@ HFONT GdiCache::font(const ui::Font& font) {
   HFONT made = CreateFontA(-dpi_.pixelsY(font.points), 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                            font.face.c_str());
-  if (!made) made = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  else fonts_.emplace(key, made);
+  fonts_.emplace(key, required(made, "a font"));
   return made;
 }
 
 HBRUSH GdiCache::brush(COLORREF colour) {
   if (auto it = brushes_.find(colour); it != brushes_.end()) return it->second;
-  HBRUSH made = CreateSolidBrush(colour);
+  HBRUSH made = required(CreateSolidBrush(colour), "a brush");
   brushes_.emplace(colour, made);
   return made;
 }

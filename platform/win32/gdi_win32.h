@@ -47,7 +47,8 @@ const BitmapPicture* bitmapOf(const ui::Picture& picture);
 // empty picture when the bytes are no picture.
 ui::Picture decodePicture(const void* bytes, std::size_t size);
 // The same, on a thread of its own, so that the caller goes on meanwhile. `bytes` must stay
-// valid until the picture is first used (a resource's bytes do).
+// valid until the picture is first used (a resource's bytes do). For the program's own pictures:
+// bytes that do not decode end the program at that first use (cannotMake).
 ui::Picture decodePictureAsync(const void* bytes, std::size_t size);
 // Renders an icon onto an opaque bitmap of the given size.
 ui::Picture iconPicture(HICON icon, int width, int height);
@@ -61,7 +62,8 @@ struct Dpi {
   int pixelsY(double points) const;         // a font's em height in pixels
 };
 
-// Fonts and solid brushes, made once each and kept for the life of the window.
+// Fonts and solid brushes, made once each and kept for the life of the window. One that cannot be
+// made ends the program (cannotMake).
 class GdiCache {
  public:
   explicit GdiCache(Dpi dpi) : dpi_(dpi) {}

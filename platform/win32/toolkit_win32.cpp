@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "win32/failures_win32.h"
 #include "win32/form_window_win32.h"
 #include "win32/gdi_win32.h"
 #include "win32/resource_ids.h"
@@ -79,19 +80,20 @@ ui::Picture Win32Toolkit::asset(ui::Asset which) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (which == ui::Asset::Icon) {
     if (!icon_) {
-      auto icon = static_cast<HICON>(
-          LoadImageA(instance, MAKEINTRESOURCEA(KM_IDI_APP), IMAGE_ICON, kIconSize, kIconSize, LR_DEFAULTCOLOR));
-      icon_ = iconPicture(icon, kIconSize, kIconSize);
-      if (icon) DestroyIcon(icon);
+      auto icon = required(static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(KM_IDI_APP), IMAGE_ICON,
+                                                         kIconSize, kIconSize, LR_DEFAULTCOLOR)),
+                           "the program's icon");
+      icon_ = required(iconPicture(icon, kIconSize, kIconSize), "the program's icon");
+      DestroyIcon(icon);
     }
     return icon_;
   }
   if (!photo_) {
-    if (HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(KM_IDR_PHOTO), RT_RCDATA))
-      if (HGLOBAL loaded = LoadResource(instance, found))
-        // Decoding the photograph takes longer than building the window; it runs beside start-up
-        // and is waited for when the window is first painted.
-        photo_ = decodePictureAsync(LockResource(loaded), SizeofResource(instance, found));
+    HRSRC found = required(FindResourceA(instance, MAKEINTRESOURCEA(KM_IDR_PHOTO), RT_RCDATA), "the background picture");
+    HGLOBAL loaded = required(LoadResource(instance, found), "the background picture");
+    // Decoding the photograph takes longer than building the window; it runs beside start-up
+    // and is waited for when the window is first painted.
+    photo_ = decodePictureAsync(LockResource(loaded), SizeofResource(instance, found));
   }
   return photo_;
 }
