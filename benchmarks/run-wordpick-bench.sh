@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Start-up of wordpick.exe against the bare discovery calls, under Wine, at several registry
-# sizes. Prints one line of figures per size.
+# Start-up of wordpick.exe, until its window is visible and until it is idle after its first paint,
+# against a bare program that makes only the calls the registry requires and paints the same
+# photograph once; under Wine, at several registry sizes. Prints a few lines of figures per size:
+# minimum, median and maximum over the runs (5, or 1 from 100,000 subkeys on; REPS overrides).
 #
 #   benchmarks/run-wordpick-bench.sh [SUBKEYS...]      (default: 0 2000 20000 200000)
 set -euo pipefail
@@ -11,7 +13,7 @@ sizes=("$@")
 bash "$root/scripts/install-deps.sh"
 build=${BUILD_DIR:-$root/build/windows}
 cmake --preset windows -S "$root" -B "$build" >/dev/null
-cmake --build "$build" --target wordpick wordpick_startup_bench >/dev/null
+cmake --build "$build" --target wordpick wordpick_startup_bench wordpick_bare >/dev/null
 
 source "$root/scripts/wine-env.sh"
 export WINEPREFIX=$build/bench-wineprefix
@@ -31,7 +33,7 @@ km_make_prefix
 bench=$build/benchmarks/wordpick_startup_bench.exe
 exe="Z:${build//\//\\}\\wordpick\\wordpick.exe"
 for n in "${sizes[@]}"; do
-  reps=3
-  [ "$n" -lt 100000 ] || reps=1
+  reps=${REPS:-5}
+  [ -n "${REPS:-}" ] || [ "$n" -lt 100000 ] || reps=1
   "$wine" "$bench" "$exe" "$n" $((n / 5)) "$reps"
 done

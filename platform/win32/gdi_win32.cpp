@@ -1,19 +1,24 @@
 #include "win32/gdi_win32.h"
 
-#include <objbase.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <wincodec.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
+#include "win32/com_win32.h"
 #include "win32/failures_win32.h"
 
 namespace win32 {
 namespace {
 
+using Decoded = BitmapPicture::Decoded;
+
 // A top-down 32-bit DIB section of the given size, and its pixels.
-HBITMAP makeDib(int width, int height) {
+HBITMAP makeDib(int width, int height, void** pixels = nullptr) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
@@ -22,7 +27,9 @@ HBITMAP makeDib(int width, int height) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (pixels) *pixels = bits;
+  return dib;
 }
 
 // Runs `draw(dc)` on a memory DC that has `bitmap` selected.
@@ -37,16 +44,117 @@ void paintInto(HBITMAP bitmap, F&& draw) {
   DeleteDC(dc);
 }
 
-ui::Picture fromBitmap(HBITMAP source) {
-  BITMAP info{};
-  if (!GetObjectA(source, sizeof(info), &info) || info.bmWidth <= 0 || info.bmHeight == 0) return {};
-  // A copy of our own: the decoder's bitmap goes away with its picture object.
-  auto copy = static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (!copy) return {};
-  return ui::Picture{std::make_shared<BitmapPicture>(copy, info.bmWidth, std::abs(info.bmHeight))};
+Decoded iconBitmap(HICON icon, int width, int height) {
+  if (!icon || width <= 0 || height <= 0) return {};
+  HBITMAP dib = makeDib(width, height);
+  if (!dib) return {};
+  paintInto(dib, [&](HDC dc) {
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));  // what shows through transparent pixels
+    DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+  });
+  return {dib, width, height};
+}
+
+ui::Picture pictureOf(const Decoded& decoded) {
+  if (!decoded.bitmap) return {};
+  return ui::Picture{std::make_shared<BitmapPicture>(decoded.bitmap, decoded.width, decoded.height)};
+}
+
+// The decoder writes the pixels straight into our bitmap: the decode is their only full-size
+// write. Empty for what WIC does not read, and for icons, which are drawn over the button face.
+Decoded decodeWithWic(const void* bytes, std::size_t size) {
+  ComPtr<IWICImagingFactory> factory;
+  ComPtr<IWICStream> stream;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  GUID container{};
+  if (size > MAXDWORD ||
+      FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                              factory.putVoid())) ||
+      FAILED(factory->CreateStream(stream.put())) ||
+      FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), static_cast<DWORD>(size))) ||
+      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.put())) ||
+      FAILED(decoder->GetContainerFormat(&container)) || container == GUID_ContainerFormatIco ||
+      FAILED(decoder->GetFrame(0, frame.put())))
+    return {};
+  UINT width = 0;
+  UINT height = 0;
+  // 32 bits per pixel: the stretch to a box's size reads those several times faster than 24.
+  ComPtr<IWICFormatConverter> converter;
+  if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX ||
+      FAILED(factory->CreateFormatConverter(converter.put())) ||
+      FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                   WICBitmapPaletteTypeCustom)))
+    return {};
+  const std::uint64_t stride = std::uint64_t{width} * 4;
+  if (stride * height > UINT_MAX) return {};
+  void* pixels = nullptr;
+  HBITMAP dib = makeDib(static_cast<int>(width), static_cast<int>(height), &pixels);
+  if (!dib) return {};
+  if (FAILED(converter->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(stride * height),
+                                   static_cast<BYTE*>(pixels)))) {
+    DeleteObject(dib);
+    return {};
+  }
+  return {dib, static_cast<int>(width), static_cast<int>(height)};
 }
 
 int himetricToPixels(OLE_XSIZE_HIMETRIC himetric, int dpi) { return MulDiv(static_cast<int>(himetric), dpi, 2540); }
+
+// What WIC left: metafiles are rendered at their size, icons drawn over the button face.
+Decoded decodeWithOle(const void* bytes, std::size_t size) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!memory) return {};
+  std::memcpy(GlobalLock(memory), bytes, size);
+  GlobalUnlock(memory);
+  ComPtr<IStream> stream;
+  if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream.put()))) {
+    GlobalFree(memory);
+    return {};
+  }
+  ComPtr<IPicture> picture;
+  if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(size), FALSE, IID_IPicture, picture.putVoid())) || !picture)
+    return {};
+
+  SHORT type = PICTYPE_NONE;
+  OLE_HANDLE handle = 0;
+  picture->get_Type(&type);
+  picture->get_Handle(&handle);
+  const Dpi dpi = Dpi::screen();
+  OLE_XSIZE_HIMETRIC hmWidth = 0;
+  OLE_YSIZE_HIMETRIC hmHeight = 0;
+  picture->get_Width(&hmWidth);
+  picture->get_Height(&hmHeight);
+  const int width = himetricToPixels(hmWidth, dpi.x);
+  const int height = himetricToPixels(hmHeight, dpi.y);
+  if (type == PICTYPE_BITMAP) {
+    // Only a bitmap that WIC refused comes here; the picture deletes its own with it.
+    BITMAP info{};
+    const auto source = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
+    if (!GetObjectA(source, sizeof(info), &info) || info.bmWidth <= 0 || info.bmHeight == 0) return {};
+    auto copy = static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    return {copy, info.bmWidth, std::abs(info.bmHeight)};
+  }
+  if (type == PICTYPE_ICON) return iconBitmap(reinterpret_cast<HICON>(static_cast<UINT_PTR>(handle)), width, height);
+  if ((type == PICTYPE_METAFILE || type == PICTYPE_ENHMETAFILE) && width > 0 && height > 0) {
+    HBITMAP dib = makeDib(width, height);
+    if (!dib) return {};
+    paintInto(dib, [&](HDC dc) {
+      RECT all{0, 0, width, height};
+      FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      picture->Render(dc, 0, 0, width, height, 0, hmHeight, hmWidth, -hmHeight, nullptr);
+    });
+    return {dib, width, height};
+  }
+  return {};
+}
+
+Decoded decodeBitmap(const void* bytes, std::size_t size) {
+  if (size == 0) return {};
+  const Decoded decoded = decodeWithWic(bytes, size);
+  return decoded.bitmap ? decoded : decodeWithOle(bytes, size);
+}
 
 }  // namespace
 
@@ -68,78 +176,19 @@ const BitmapPicture* bitmapOf(const ui::Picture& picture) {
   return dynamic_cast<const BitmapPicture*>(picture.data.get());
 }
 
-ui::Picture decodePicture(const void* bytes, std::size_t size) {
-  if (size == 0) return {};
-  // The decoder is a COM component; each thread that decodes joins COM once, on first use.
-  thread_local const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-  if (!com) return {};
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (!memory) return {};
-  std::memcpy(GlobalLock(memory), bytes, size);
-  GlobalUnlock(memory);
-  IStream* stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-    GlobalFree(memory);
-    return {};
-  }
-  IPicture* picture = nullptr;
-  const HRESULT hr = OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&picture));
-  stream->Release();
-  if (FAILED(hr) || !picture) return {};
-
-  ui::Picture result;
-  SHORT type = PICTYPE_NONE;
-  OLE_HANDLE handle = 0;
-  picture->get_Type(&type);
-  picture->get_Handle(&handle);
-  const Dpi dpi = Dpi::screen();
-  OLE_XSIZE_HIMETRIC hmWidth = 0;
-  OLE_YSIZE_HIMETRIC hmHeight = 0;
-  picture->get_Width(&hmWidth);
-  picture->get_Height(&hmHeight);
-  const int width = himetricToPixels(hmWidth, dpi.x);
-  const int height = himetricToPixels(hmHeight, dpi.y);
-  if (type == PICTYPE_BITMAP) {
-    result = fromBitmap(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)));
-  } else if (type == PICTYPE_ICON) {
-    result = iconPicture(reinterpret_cast<HICON>(static_cast<UINT_PTR>(handle)), width, height);
-  } else if ((type == PICTYPE_METAFILE || type == PICTYPE_ENHMETAFILE) && width > 0 && height > 0) {
-    if (HBITMAP dib = makeDib(width, height)) {
-      paintInto(dib, [&](HDC dc) {
-        RECT all{0, 0, width, height};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        picture->Render(dc, 0, 0, width, height, 0, hmHeight, hmWidth, -hmHeight, nullptr);
-      });
-      result = ui::Picture{std::make_shared<BitmapPicture>(dib, width, height)};
-    }
-  }
-  picture->Release();
-  return result;
-}
+ui::Picture decodePicture(const void* bytes, std::size_t size) { return pictureOf(decodeBitmap(bytes, size)); }
 
 ui::Picture decodePictureAsync(const void* bytes, std::size_t size) {
   auto pending = std::async(std::launch::async, [bytes, size] {
-    const ui::Picture picture = decodePicture(bytes, size);
-    const BitmapPicture* decoded = bitmapOf(picture);
-    if (!decoded) return BitmapPicture::Decoded{};
-    // Hand the bitmap over: a copy the decoder thread's picture does not delete.
-    return BitmapPicture::Decoded{static_cast<HBITMAP>(CopyImage(decoded->bitmap(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)),
-                                  decoded->widthPixels(), decoded->heightPixels()};
+    // The thread's own apartment, left before the thread ends: no COM object outlives the decode,
+    // only the bitmap comes back, and GDI objects belong to the process.
+    const ComApartment com(COINIT_MULTITHREADED);
+    return com.usable() ? decodeBitmap(bytes, size) : Decoded{};
   });
   return ui::Picture{std::make_shared<BitmapPicture>(std::move(pending))};
 }
 
-ui::Picture iconPicture(HICON icon, int width, int height) {
-  if (!icon || width <= 0 || height <= 0) return {};
-  HBITMAP dib = makeDib(width, height);
-  if (!dib) return {};
-  paintInto(dib, [&](HDC dc) {
-    RECT all{0, 0, width, height};
-    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));  // what shows through transparent pixels
-    DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
-  });
-  return ui::Picture{std::make_shared<BitmapPicture>(dib, width, height)};
-}
+ui::Picture iconPicture(HICON icon, int width, int height) { return pictureOf(iconBitmap(icon, width, height)); }
 
 Dpi Dpi::screen() {
   HDC dc = GetDC(nullptr);

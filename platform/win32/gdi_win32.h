@@ -43,12 +43,15 @@ class BitmapPicture : public ui::PictureData {
 // The backend's bitmap behind a model picture, or null (no picture, or another backend's).
 const BitmapPicture* bitmapOf(const ui::Picture& picture);
 
-// Decodes picture file contents (JPEG, BMP, GIF, ICO...) through OleLoadPicture. Returns an
-// empty picture when the bytes are no picture.
+// Decodes picture file contents (JPEG, PNG, BMP, GIF, ICO, WMF, EMF...): through WIC, which
+// writes the pixels straight into the picture's own bitmap, and through OleLoadPicture what WIC
+// does not read (metafiles) or reads differently (icons). Returns an empty picture when the bytes
+// are no picture. The calling thread must be in a COM apartment.
 ui::Picture decodePicture(const void* bytes, std::size_t size);
-// The same, on a thread of its own, so that the caller goes on meanwhile. `bytes` must stay
-// valid until the picture is first used (a resource's bytes do). For the program's own pictures:
-// bytes that do not decode end the program at that first use (cannotMake).
+// The same, on a thread of its own that joins COM for the decode, so that the caller goes on
+// meanwhile. `bytes` must stay valid until the picture is first used (a resource's bytes do).
+// For the program's own pictures: bytes that do not decode end the program at that first use
+// (cannotMake).
 ui::Picture decodePictureAsync(const void* bytes, std::size_t size);
 // Renders an icon onto an opaque bitmap of the given size.
 ui::Picture iconPicture(HICON icon, int width, int height);

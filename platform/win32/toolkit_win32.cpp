@@ -1,11 +1,11 @@
 #include "win32/toolkit_win32.h"
 
 #include <windows.h>
-#include <objbase.h>
 
 #include <vector>
 
 #include "failure.h"
+#include "win32/com_win32.h"
 #include "win32/failures_win32.h"
 #include "win32/form_window_win32.h"
 #include "win32/gdi_win32.h"
@@ -40,7 +40,14 @@ std::vector<char> readWholeFile(const std::string& file) {
 
 }  // namespace
 
-Win32Toolkit::Win32Toolkit(std::string programTitle) : title_(std::move(programTitle)) {}
+Win32Toolkit::Win32Toolkit(std::string programTitle) : title_(std::move(programTitle)) {
+  // Both programs' windows show the photograph, and decoding it takes longer than building one:
+  // it starts now, on a thread of its own, and the window's first paint waits for it.
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HRSRC found = required(FindResourceA(instance, MAKEINTRESOURCEA(KM_IDR_PHOTO), RT_RCDATA), "the background picture");
+  HGLOBAL loaded = required(LoadResource(instance, found), "the background picture");
+  photo_ = decodePictureAsync(LockResource(loaded), SizeofResource(instance, found));
+}
 
 Win32Toolkit::~Win32Toolkit() = default;
 
@@ -50,7 +57,10 @@ void Win32Toolkit::messageBox(const std::string& prompt, const std::string& titl
   MessageBoxA(static_cast<HWND>(owner_), prompt.c_str(), (title.empty() ? title_ : title).c_str(), MB_OK);
 }
 
-void Win32Toolkit::end() { ExitProcess(0); }
+void Win32Toolkit::end() {
+  com_.reset();  // ExitProcess runs no destructor
+  ExitProcess(0);
+}
 
 std::string Win32Toolkit::programFolder() {
   std::string path(MAX_PATH, '\0');
@@ -71,15 +81,16 @@ std::string Win32Toolkit::programFolder() {
 
 ui::Picture Win32Toolkit::loadPicture(const std::string& file) {
   const std::vector<char> bytes = readWholeFile(file);  // relative names: the current folder
+  if (!com_) com_ = std::make_unique<ComApartment>(COINIT_APARTMENTTHREADED);
   ui::Picture picture = decodePicture(bytes.data(), bytes.size());
   if (!picture) throw platform::Failure(platform::kInvalidPicture, "Invalid picture: " + file);
   return picture;
 }
 
 ui::Picture Win32Toolkit::asset(ui::Asset which) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
   if (which == ui::Asset::Icon) {
     if (!icon_) {
+      HINSTANCE instance = GetModuleHandleA(nullptr);
       auto icon = required(static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(KM_IDI_APP), IMAGE_ICON,
                                                          kIconSize, kIconSize, LR_DEFAULTCOLOR)),
                            "the program's icon");
@@ -87,13 +98,6 @@ ui::Picture Win32Toolkit::asset(ui::Asset which) {
       DestroyIcon(icon);
     }
     return icon_;
-  }
-  if (!photo_) {
-    HRSRC found = required(FindResourceA(instance, MAKEINTRESOURCEA(KM_IDR_PHOTO), RT_RCDATA), "the background picture");
-    HGLOBAL loaded = required(LoadResource(instance, found), "the background picture");
-    // Decoding the photograph takes longer than building the window; it runs beside start-up
-    // and is waited for when the window is first painted.
-    photo_ = decodePictureAsync(LockResource(loaded), SizeofResource(instance, found));
   }
   return photo_;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The window toolkit on the Windows API: real windows and standard controls.
+#include <memory>
 #include <string>
 
 #include "ui/toolkit.h"
 #include "win32/volumes_win32.h"
 
 namespace win32 {
+
+class ComApartment;
 
 class Win32Toolkit : public ui::Toolkit {
  public:
@@ -28,6 +31,9 @@ class Win32Toolkit : public ui::Toolkit {
   std::string title_;
   Win32Volumes volumes_;
   void* owner_ = nullptr;  // HWND of the shown window: message boxes are modal to it
+  // The user-interface thread's single-threaded apartment, joined when a picture file is first
+  // loaded and left on the way out.
+  std::unique_ptr<ComApartment> com_;
   ui::Picture icon_;
   ui::Picture photo_;
 };
