@@ -53,7 +53,7 @@ constexpr const char* kSettingsFile = "kmxwpcheck.txt";
 
 }  // namespace
 
-Form1::Form1(ui::Toolkit& toolkit, files::FileServices& files, winapi::SelectorApi& api)
+Form1::Form1(ui::Toolkit& toolkit, files::FileServices& files, selector_api::SelectorApi& api)
     : tk_(toolkit),
       files_(files),
       api_(api),
@@ -112,8 +112,8 @@ void Form1::Form1_Load() {
 
   // Default tab stops first, then one stop every 75 quarter-characters.
   std::array<std::int32_t, 1> tabs{75};
-  api_.SendMessageA(List1.nativeHandle(), winapi::kLbSetTabStops, 0, 0);
-  api_.SendMessageA(List1.nativeHandle(), winapi::kLbSetTabStops, 1, reinterpret_cast<std::int64_t>(tabs.data()));
+  api_.SendMessageA(List1.nativeHandle(), selector_api::kLbSetTabStops, 0, 0);
+  api_.SendMessageA(List1.nativeHandle(), selector_api::kLbSetTabStops, 1, reinterpret_cast<std::int64_t>(tabs.data()));
   List1.refresh();
 
   Command1.setCaption("Get Associations");
@@ -128,9 +128,9 @@ void Form1::Command7_Click() { tk_.end(); }
 void Form1::getprogrampaths() {
   try {
     std::string profile(255, '\0');
-    const winapi::Handle process = api_.GetCurrentProcess();
-    winapi::Handle token = 0;
-    api_.OpenProcessToken(process, winapi::kTokenQuery, token);
+    const selector_api::Handle process = api_.GetCurrentProcess();
+    selector_api::Handle token = 0;
+    api_.OpenProcessToken(process, selector_api::kTokenQuery, token);
     std::uint32_t size = 255;
     api_.GetUserProfileDirectoryA(token, profile.data(), size);
 
@@ -158,18 +158,18 @@ std::string Form1::TrimNull(const std::string& startstr) {
 }
 
 std::string Form1::GetFileTypeName(const std::string& ext) {
-  winapi::ShFileInfoA info{};
+  selector_api::ShFileInfoA info{};
   // The shell reads ext only up to its first NUL, so a name buffer with leftovers is fine.
-  if (api_.SHGetFileInfoA(ext.c_str(), 0, info, sizeof info, winapi::kShgfiTypeName | winapi::kShgfiUseFileAttributes) == 0)
+  if (api_.SHGetFileInfoA(ext.c_str(), 0, info, sizeof info, selector_api::kShgfiTypeName | selector_api::kShgfiUseFileAttributes) == 0)
     return {};
   return TrimNull(std::string(info.szTypeName, sizeof info.szTypeName));
 }
 
 void Form1::Command2_Click() {
+  const std::string document = userp.text() + f.text();
   try {
     std::string result(260, ' ');
     files_.closeAll();
-    const std::string document = userp.text() + f.text();
     files_.openForOutput(document);
     files_.closeAll();  // left empty on purpose: only its extension matters to the lookup
 
@@ -181,7 +181,7 @@ void Form1::Command2_Click() {
   } catch (const platform::Failure& failure) {
     files_.closeAll();
     if (failure.code() == platform::kPathFileAccess)
-      tk_.messageBox("Unable to access a required file in the location \r\n\r\n" + userp.text() + f.text() +
+      tk_.messageBox("Unable to access a required file in the location \r\n\r\n" + document +
                      "\r\n\r\nPlease make sure you have read/write access to all files in that location and try again.");
   }
 }
@@ -222,12 +222,12 @@ void Form1::getassociations() {
   // One name buffer for the whole run: what follows the NUL is what longer names left there.
   std::string name(260, '\0');
   std::string keyClass(260, '\0');
-  winapi::FileTime lastWrite{};
+  selector_api::FileTime lastWrite{};
   for (std::uint32_t index = 0;; ++index) {
     std::uint32_t nameLength = 260;
     std::uint32_t classLength = 260;
-    if (api_.RegEnumKeyExA(winapi::kHkeyClassesRoot, index, name.data(), nameLength, nullptr, keyClass.data(),
-                           classLength, lastWrite) != winapi::kErrorSuccess)
+    if (api_.RegEnumKeyExA(selector_api::kHkeyClassesRoot, index, name.data(), nameLength, nullptr, keyClass.data(),
+                           classLength, lastWrite) != selector_api::kErrorSuccess)
       break;
     if (name[0] != '.') continue;
 
@@ -257,16 +257,18 @@ void Form1::getassociations() {
 
 // ---- Settings file --------------------------------------------------------------------------
 
+std::string Form1::settingsFile() const { return userp.text() + kSettingsFile; }
+
 void Form1::writeSettings(const std::string& value) {
   files_.closeAll();
-  files_.openForOutput(userp.text() + kSettingsFile);
+  files_.openForOutput(settingsFile());
   files_.printLine(value);
   files_.closeAll();
 }
 
 void Form1::saveFailed() {
   tk_.messageBox("Unable to save settings for this word processor.  If this error continues, please delete the file " +
-                 userp.text() + kSettingsFile + " and retry.");
+                 settingsFile() + " and retry.");
 }
 
 void Form1::recordChoice(const Variant& program, const std::string& confirmation) {

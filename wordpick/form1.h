@@ -12,7 +12,7 @@ namespace wordpick {
 
 class Form1 {
  public:
-  Form1(ui::Toolkit& toolkit, files::FileServices& files, winapi::SelectorApi& api);
+  Form1(ui::Toolkit& toolkit, files::FileServices& files, selector_api::SelectorApi& api);
 
   ui::Form& window() { return form_; }
 
@@ -43,7 +43,7 @@ class Form1 {
  private:
   ui::Toolkit& tk_;
   files::FileServices& files_;
-  winapi::SelectorApi& api_;
+  selector_api::SelectorApi& api_;
   ui::Form form_;
 
  public:
@@ -70,6 +70,7 @@ class Form1 {
   ui::ImageBox& Image1;
 
  private:
+  std::string settingsFile() const;
   void writeSettings(const std::string& value);
   void recordChoice(const Variant& program, const std::string& confirmation);
   void saveFailed();

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "failure.h"
+#include "ui/paths.h"
 
 namespace yearcopy {
 namespace {
@@ -19,7 +20,7 @@ constexpr ui::Colour kWhite = 0x00FFFFFF;
 
 ui::FormArgs windowSettings(ui::Toolkit& toolkit) {
   ui::FormArgs args;
-  args.caption = "Copy Client Files - 2021 Kestrelmark";
+  args.caption = Caption;
   args.client = {1080, 1320, 6660, 6210};
   args.border = ui::FormBorder::FixedSingle;
   args.font = Font{"Arial", 8.25, 400};
@@ -52,9 +53,7 @@ std::string instructions() {
 }
 
 // A folder's path and a name joined with one backslash; a drive's root already ends in one.
-std::string inFolder(const std::string& folder, const std::string& name) {
-  return !folder.empty() && folder.back() == '\\' ? folder + name : folder + "\\" + name;
-}
+std::string inFolder(const std::string& folder, const std::string& name) { return ui::withBackslash(folder) + name; }
 
 // Runs one step whose failure is passed over: the next step runs as if it had succeeded.
 void skippingFailure(const std::function<void()>& step) {

@@ -11,6 +11,8 @@ namespace yearcopy {
 
 // The folder of last year's edition, where the FROM list starts.
 inline constexpr const char* DefaultFromFolder = "c:\\2020 Kestrelmark";
+// The window's caption, also the program's title.
+inline constexpr const char* Caption = "Copy Client Files - 2021 Kestrelmark";
 
 class Form1 {
  public:

@@ -7,7 +7,7 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Every message box of this program gives its own title; this one is for completeness.
-  win32::Win32Toolkit toolkit("Copy Client Files - 2021 Kestrelmark");
+  win32::Win32Toolkit toolkit(yearcopy::Caption);
   win32::Win32FileServices files;
   yearcopy::Form1 form(toolkit, files);
   return toolkit.run(form.window());

@@ -7,7 +7,7 @@
 // platform::Failure(kEntryPointNotFound) (or kDllNotFound for a missing library).
 #include <cstdint>
 
-namespace winapi {
+namespace selector_api {
 
 using Handle = std::uint64_t;  // HANDLE, HWND, HKEY
 using LResult = std::int64_t;
@@ -55,4 +55,4 @@ class SelectorApi {
                                      FileTime& lastWriteTime) = 0;  // advapi32
 };
 
-}  // namespace winapi
+}  // namespace selector_api

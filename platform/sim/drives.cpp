@@ -3,13 +3,14 @@
 #include <cctype>
 
 #include "failure.h"
+#include "ui/paths.h"
 
 namespace sim {
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-bool hasDrive(const std::string& p) { return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0])); }
+using ui::hasDrive;
+using ui::isRooted;
+using ui::lowerCase;
 
 std::vector<std::string> split(const std::string& s) {
   std::vector<std::string> parts;
@@ -29,7 +30,7 @@ std::vector<std::string> split(const std::string& s) {
 }  // namespace
 
 void Drives::map(char letter, const std::filesystem::path& hostRoot, std::string label, bool ready) {
-  drives_[lower(letter)] = Entry{hostRoot, std::move(label), ready};
+  drives_[lowerCase(letter)] = Entry{hostRoot, std::move(label), ready};
 }
 
 std::vector<ui::Drive> Drives::list() const {
@@ -39,7 +40,7 @@ std::vector<ui::Drive> Drives::list() const {
 }
 
 bool Drives::ready(char letter) const {
-  auto it = drives_.find(lower(letter));
+  auto it = drives_.find(lowerCase(letter));
   return it != drives_.end() && it->second.ready;
 }
 
@@ -50,13 +51,11 @@ std::string Drives::absolute(const std::string& windowsPath) const {
   if (hasDrive(windowsPath)) {
     drive = windowsPath.substr(0, 2);
     rest = windowsPath.substr(2);
-    const bool rooted = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
-    if (!rooted && hasDrive(current_) && lower(current_[0]) == lower(drive[0])) parts = split(current_.substr(2));
+    if (!isRooted(rest) && hasDrive(current_) && lowerCase(current_[0]) == lowerCase(drive[0])) parts = split(current_.substr(2));
   } else {
     drive = current_.substr(0, 2);
     rest = windowsPath;
-    const bool rooted = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
-    if (!rooted) parts = split(current_.substr(2));
+    if (!isRooted(rest)) parts = split(current_.substr(2));
   }
   for (const auto& part : split(rest)) {
     if (part == ".") continue;
@@ -73,9 +72,9 @@ std::string Drives::absolute(const std::string& windowsPath) const {
 
 std::filesystem::path Drives::toHost(const std::string& windowsPath) const {
   const std::string full = absolute(windowsPath);
-  auto it = drives_.find(lower(full[0]));
+  auto it = drives_.find(lowerCase(full[0]));
   if (it == drives_.end() || !it->second.ready)
-    throw platform::Failure(platform::kDeviceUnavailable, "Drive " + std::string{lower(full[0]), ':'} + " is not ready.");
+    throw platform::Failure(platform::kDeviceUnavailable, "Drive " + std::string{lowerCase(full[0]), ':'} + " is not ready.");
   std::filesystem::path host = it->second.root;
   for (const auto& part : split(full.substr(2))) host /= part;
   return host;

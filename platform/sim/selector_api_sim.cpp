@@ -57,18 +57,18 @@ void SimSelectorApi::enter(const std::string& function) {
   log_.push_back(function);
 }
 
-winapi::Handle SimSelectorApi::GetCurrentProcess() {
+selector_api::Handle SimSelectorApi::GetCurrentProcess() {
   enter("GetCurrentProcess");
-  return ~winapi::Handle{0};  // the pseudo-handle (HANDLE)-1
+  return ~selector_api::Handle{0};  // the pseudo-handle (HANDLE)-1
 }
 
-std::int32_t SimSelectorApi::OpenProcessToken(winapi::Handle, std::uint32_t, winapi::Handle& token) {
+std::int32_t SimSelectorApi::OpenProcessToken(selector_api::Handle, std::uint32_t, selector_api::Handle& token) {
   enter("OpenProcessToken");
   token = 0x2a4;
   return 1;
 }
 
-std::int32_t SimSelectorApi::GetUserProfileDirectoryA(winapi::Handle, char* profileDir, std::uint32_t& size) {
+std::int32_t SimSelectorApi::GetUserProfileDirectoryA(selector_api::Handle, char* profileDir, std::uint32_t& size) {
   enter("GetUserProfileDirectoryA");
   if (!profile_) return 0;
   const auto needed = static_cast<std::uint32_t>(profile_->size() + 1);
@@ -81,10 +81,10 @@ std::int32_t SimSelectorApi::GetUserProfileDirectoryA(winapi::Handle, char* prof
   return 1;
 }
 
-winapi::LResult SimSelectorApi::SendMessageA(winapi::Handle window, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam) {
+selector_api::LResult SimSelectorApi::SendMessageA(selector_api::Handle window, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam) {
   enter("SendMessageA");
   SentMessage m{window, msg, wParam, {}};
-  if (msg == winapi::kLbSetTabStops && lParam != 0) {
+  if (msg == selector_api::kLbSetTabStops && lParam != 0) {
     const auto* tabs = reinterpret_cast<const std::int32_t*>(lParam);
     m.tabStops.assign(tabs, tabs + wParam);
   }
@@ -92,10 +92,10 @@ winapi::LResult SimSelectorApi::SendMessageA(winapi::Handle window, std::uint32_
   return 1;
 }
 
-std::uint64_t SimSelectorApi::SHGetFileInfoA(const char* path, std::uint32_t, winapi::ShFileInfoA& info,
+std::uint64_t SimSelectorApi::SHGetFileInfoA(const char* path, std::uint32_t, selector_api::ShFileInfoA& info,
                                              std::uint32_t infoSize, std::uint32_t flags) {
   enter("SHGetFileInfoA");
-  if (infoSize < sizeof(winapi::ShFileInfoA) || !(flags & winapi::kShgfiTypeName)) return 0;
+  if (infoSize < sizeof(selector_api::ShFileInfoA) || !(flags & selector_api::kShgfiTypeName)) return 0;
   const std::string name = path;
   const auto dot = name.rfind('.');
   std::string typeName;
@@ -116,14 +116,14 @@ std::int64_t SimSelectorApi::FindExecutableA(const char* file, const char*, char
   try {
     host = drives_.toHost(file);
   } catch (const platform::Failure&) {
-    return winapi::kSeErrFnf;
+    return selector_api::kSeErrFnf;
   }
-  if (!std::filesystem::is_regular_file(host, ec)) return winapi::kSeErrFnf;
+  if (!std::filesystem::is_regular_file(host, ec)) return selector_api::kSeErrFnf;
   const std::string name = host.filename().string();
   const auto dot = name.rfind('.');
   Key* ext = dot == std::string::npos ? nullptr : find(name.substr(dot));
   Key* cls = ext && !ext->defaultValue.empty() ? find(ext->defaultValue) : nullptr;
-  if (!cls || cls->openCommand.empty()) return findOverride_.value_or(winapi::kSeErrNoAssoc);
+  if (!cls || cls->openCommand.empty()) return findOverride_.value_or(selector_api::kSeErrNoAssoc);
   // A quoted program path is unquoted; an unquoted one ends at the first space.
   const std::string& cmd = cls->openCommand;
   std::string program;
@@ -135,14 +135,14 @@ std::int64_t SimSelectorApi::FindExecutableA(const char* file, const char*, char
   return findOverride_.value_or(33);
 }
 
-std::int32_t SimSelectorApi::RegEnumKeyExA(winapi::Handle key, std::uint32_t index, char* name, std::uint32_t& nameLength,
+std::int32_t SimSelectorApi::RegEnumKeyExA(selector_api::Handle key, std::uint32_t index, char* name, std::uint32_t& nameLength,
                                            std::uint32_t* reserved, char* className, std::uint32_t& classLength,
-                                           winapi::FileTime& lastWriteTime) {
+                                           selector_api::FileTime& lastWriteTime) {
   enter("RegEnumKeyExA");
-  if (key != winapi::kHkeyClassesRoot || reserved || !name) return 87;  // ERROR_INVALID_PARAMETER
-  if (index >= keys_.size()) return winapi::kErrorNoMoreItems;
+  if (key != selector_api::kHkeyClassesRoot || reserved || !name) return 87;  // ERROR_INVALID_PARAMETER
+  if (index >= keys_.size()) return selector_api::kErrorNoMoreItems;
   const Key& k = keys_[index];
-  if (k.name.size() >= nameLength || (className && k.keyClass.size() >= classLength)) return winapi::kErrorMoreData;
+  if (k.name.size() >= nameLength || (className && k.keyClass.size() >= classLength)) return selector_api::kErrorMoreData;
   std::memcpy(name, k.name.c_str(), k.name.size() + 1);
   nameLength = static_cast<std::uint32_t>(k.name.size());
   if (className) {
@@ -150,7 +150,7 @@ std::int32_t SimSelectorApi::RegEnumKeyExA(winapi::Handle key, std::uint32_t ind
     classLength = static_cast<std::uint32_t>(k.keyClass.size());
   }
   lastWriteTime = {0x5a3c0000u, 0x01d7e000u};
-  return winapi::kErrorSuccess;
+  return selector_api::kErrorSuccess;
 }
 
 }  // namespace sim

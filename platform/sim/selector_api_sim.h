@@ -14,13 +14,13 @@
 namespace sim {
 
 struct SentMessage {
-  winapi::Handle window;
+  selector_api::Handle window;
   std::uint32_t msg;
   std::uint64_t wParam;
   std::vector<std::int32_t> tabStops;  // for LB_SETTABSTOPS: the array passed, if any
 };
 
-class SimSelectorApi : public winapi::SelectorApi {
+class SimSelectorApi : public selector_api::SelectorApi {
  public:
   explicit SimSelectorApi(Drives& drives) : drives_(drives) {}
 
@@ -45,16 +45,16 @@ class SimSelectorApi : public winapi::SelectorApi {
   // Every call made, in order, by function name.
   const std::vector<std::string>& callLog() const { return log_; }
 
-  winapi::Handle GetCurrentProcess() override;
-  std::int32_t OpenProcessToken(winapi::Handle process, std::uint32_t access, winapi::Handle& token) override;
-  std::int32_t GetUserProfileDirectoryA(winapi::Handle token, char* profileDir, std::uint32_t& size) override;
-  winapi::LResult SendMessageA(winapi::Handle window, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam) override;
-  std::uint64_t SHGetFileInfoA(const char* path, std::uint32_t fileAttributes, winapi::ShFileInfoA& info,
+  selector_api::Handle GetCurrentProcess() override;
+  std::int32_t OpenProcessToken(selector_api::Handle process, std::uint32_t access, selector_api::Handle& token) override;
+  std::int32_t GetUserProfileDirectoryA(selector_api::Handle token, char* profileDir, std::uint32_t& size) override;
+  selector_api::LResult SendMessageA(selector_api::Handle window, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam) override;
+  std::uint64_t SHGetFileInfoA(const char* path, std::uint32_t fileAttributes, selector_api::ShFileInfoA& info,
                                std::uint32_t infoSize, std::uint32_t flags) override;
   std::int64_t FindExecutableA(const char* file, const char* directory, char* result) override;
-  std::int32_t RegEnumKeyExA(winapi::Handle key, std::uint32_t index, char* name, std::uint32_t& nameLength,
+  std::int32_t RegEnumKeyExA(selector_api::Handle key, std::uint32_t index, char* name, std::uint32_t& nameLength,
                              std::uint32_t* reserved, char* className, std::uint32_t& classLength,
-                             winapi::FileTime& lastWriteTime) override;
+                             selector_api::FileTime& lastWriteTime) override;
 
  private:
   struct Key {

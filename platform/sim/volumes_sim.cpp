@@ -14,9 +14,6 @@ using platform::Failure;
 
 namespace {
 
-bool hasDrive(const std::string& p) { return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0])); }
-bool rooted(const std::string& p) { return !p.empty() && (p[0] == '\\' || p[0] == '/'); }
-
 // A folder is readable when its permission bits say so; the tests may run as root, whom the
 // kernel would let through, so the bits are tested rather than the open.
 bool readable(const fs::path& folder) {
@@ -32,12 +29,7 @@ std::vector<ui::Drive> HostVolumes::drives() { return drives_.list(); }
 std::string HostVolumes::currentFolder() { return drives_.currentFolder(); }
 
 std::string HostVolumes::resolveFolder(const std::string& base, const std::string& text) {
-  std::string path;
-  if (ui::isDriveText(text)) path = text.substr(0, 2);  // the drive map turns "d:" into d:'s current folder
-  else if (hasDrive(text)) path = text;
-  else if (rooted(text)) path = base.substr(0, 2) + text;
-  else path = (base.back() == '\\' ? base : base + "\\") + text;
-  const std::string full = drives_.absolute(path);
+  const std::string full = drives_.absolute(ui::folderPathFrom(base, text));
   std::error_code ec;
   if (!fs::is_directory(drives_.toHost(full), ec)) throw Failure(platform::kPathNotFound, "The folder " + full + " does not exist.");
   return full;

@@ -8,8 +8,6 @@
 namespace ui {
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
 // The rows of a directory list at `path`: the root, each ancestor, the folder, its subfolders.
 std::vector<DirRow> rowsFor(const std::string& path, const std::vector<std::string>& subfolders) {
   std::vector<DirRow> rows;
@@ -25,7 +23,7 @@ std::vector<DirRow> rowsFor(const std::string& path, const std::vector<std::stri
   }
   rows.back().current = true;
   const int depth = static_cast<int>(rows.size());
-  const std::string prefix = path.back() == '\\' ? path : path + "\\";
+  const std::string prefix = withBackslash(path);
   for (const auto& name : subfolders) rows.push_back({name, prefix + name, depth, false});
   return rows;
 }
@@ -37,7 +35,7 @@ bool matchesPattern(const std::string& name, const std::string& pattern) {
   // Greedy match with one point to come back to after the last "*".
   std::size_t n = 0, p = 0, star = std::string::npos, resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || lowerCase(pattern[p]) == lowerCase(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -54,17 +52,12 @@ bool matchesPattern(const std::string& name, const std::string& pattern) {
   return p == pattern.size();
 }
 
-bool isDriveText(const std::string& text) {
-  if (text.size() < 2 || !std::isalpha(static_cast<unsigned char>(text[0])) || text[1] != ':') return false;
-  return text.size() == 2 || (text.size() >= 5 && text.compare(2, 2, " [") == 0 && text.back() == ']');
-}
-
 // ---- Drive list ------------------------------------------------------------------------------
 
 DriveList::DriveList(ControlArgs args, Volumes& volumes) : Control(Kind::DriveList, std::move(args)), drives_(volumes.drives()) {
   const std::string current = volumes.currentFolder();
   for (std::size_t i = 0; i < drives_.size(); ++i)
-    if (!current.empty() && drives_[i].letter == lower(current[0])) index_ = static_cast<int>(i);
+    if (!current.empty() && drives_[i].letter == lowerCase(current[0])) index_ = static_cast<int>(i);
 }
 
 std::string DriveList::drive() const {

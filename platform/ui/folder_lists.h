@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/paths.h"
 #include "ui/volumes.h"
 
 namespace ui {
@@ -114,8 +115,5 @@ class FileList : public Control {
 // characters, "?" any one, case-insensitive, the whole name ("*.kmx" takes "c.KMX", not
 // "d.kmx.bak"); "*.*" takes every name, also one without a dot.
 bool matchesPattern(const std::string& name, const std::string& pattern);
-
-// "c:" or "c: [LABEL]", the text a drive list gives: names the drive's current folder.
-bool isDriveText(const std::string& text);
 
 }  // namespace ui

@@ -13,12 +13,12 @@ namespace win32 {
 namespace {
 
 // The portable records must be the real ones byte for byte: they are passed straight through.
-static_assert(sizeof(winapi::ShFileInfoA) == sizeof(SHFILEINFOA));
-static_assert(offsetof(winapi::ShFileInfoA, iIcon) == offsetof(SHFILEINFOA, iIcon));
-static_assert(offsetof(winapi::ShFileInfoA, dwAttributes) == offsetof(SHFILEINFOA, dwAttributes));
-static_assert(offsetof(winapi::ShFileInfoA, szDisplayName) == offsetof(SHFILEINFOA, szDisplayName));
-static_assert(offsetof(winapi::ShFileInfoA, szTypeName) == offsetof(SHFILEINFOA, szTypeName));
-static_assert(sizeof(winapi::FileTime) == sizeof(FILETIME));
+static_assert(sizeof(selector_api::ShFileInfoA) == sizeof(SHFILEINFOA));
+static_assert(offsetof(selector_api::ShFileInfoA, iIcon) == offsetof(SHFILEINFOA, iIcon));
+static_assert(offsetof(selector_api::ShFileInfoA, dwAttributes) == offsetof(SHFILEINFOA, dwAttributes));
+static_assert(offsetof(selector_api::ShFileInfoA, szDisplayName) == offsetof(SHFILEINFOA, szDisplayName));
+static_assert(offsetof(selector_api::ShFileInfoA, szTypeName) == offsetof(SHFILEINFOA, szTypeName));
+static_assert(sizeof(selector_api::FileTime) == sizeof(FILETIME));
 
 template <class F>
 F resolve(Win32SelectorApi::Entry& entry) {
@@ -35,15 +35,15 @@ F resolve(Win32SelectorApi::Entry& entry) {
 }
 
 template <class T>
-T handleOf(winapi::Handle h) {
+T handleOf(selector_api::Handle h) {
   return reinterpret_cast<T>(static_cast<std::uintptr_t>(h));
 }
 
-winapi::Handle portable(const void* h) { return reinterpret_cast<std::uintptr_t>(h); }
+selector_api::Handle portable(const void* h) { return reinterpret_cast<std::uintptr_t>(h); }
 
 // The predefined keys are 32-bit values sign-extended to a pointer (HKEY_CLASSES_ROOT is
 // 0xFFFFFFFF80000000 on x64); the portable constant carries only the low 32 bits.
-HKEY keyOf(winapi::Handle h) {
+HKEY keyOf(selector_api::Handle h) {
   if (h >= 0x80000000u && h <= 0x800000FFu)
     return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG_PTR>(static_cast<LONG>(static_cast<DWORD>(h)))));
   return handleOf<HKEY>(h);
@@ -51,11 +51,11 @@ HKEY keyOf(winapi::Handle h) {
 
 }  // namespace
 
-winapi::Handle Win32SelectorApi::GetCurrentProcess() {
+selector_api::Handle Win32SelectorApi::GetCurrentProcess() {
   return portable(resolve<decltype(&::GetCurrentProcess)>(getCurrentProcess_)());
 }
 
-std::int32_t Win32SelectorApi::OpenProcessToken(winapi::Handle process, std::uint32_t access, winapi::Handle& token) {
+std::int32_t Win32SelectorApi::OpenProcessToken(selector_api::Handle process, std::uint32_t access, selector_api::Handle& token) {
   auto fn = resolve<decltype(&::OpenProcessToken)>(openProcessToken_);
   HANDLE got = nullptr;
   const BOOL ok = fn(handleOf<HANDLE>(process), access, &got);
@@ -63,7 +63,7 @@ std::int32_t Win32SelectorApi::OpenProcessToken(winapi::Handle process, std::uin
   return ok;
 }
 
-std::int32_t Win32SelectorApi::GetUserProfileDirectoryA(winapi::Handle token, char* profileDir, std::uint32_t& size) {
+std::int32_t Win32SelectorApi::GetUserProfileDirectoryA(selector_api::Handle token, char* profileDir, std::uint32_t& size) {
   auto fn = resolve<decltype(&::GetUserProfileDirectoryA)>(getUserProfileDirectory_);
   DWORD n = size;
   const BOOL ok = fn(handleOf<HANDLE>(token), profileDir, &n);
@@ -71,13 +71,13 @@ std::int32_t Win32SelectorApi::GetUserProfileDirectoryA(winapi::Handle token, ch
   return ok;
 }
 
-winapi::LResult Win32SelectorApi::SendMessageA(winapi::Handle window, std::uint32_t msg, std::uint64_t wParam,
+selector_api::LResult Win32SelectorApi::SendMessageA(selector_api::Handle window, std::uint32_t msg, std::uint64_t wParam,
                                                std::int64_t lParam) {
   auto fn = resolve<decltype(&::SendMessageA)>(sendMessage_);
   return fn(handleOf<HWND>(window), msg, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
 }
 
-std::uint64_t Win32SelectorApi::SHGetFileInfoA(const char* path, std::uint32_t fileAttributes, winapi::ShFileInfoA& info,
+std::uint64_t Win32SelectorApi::SHGetFileInfoA(const char* path, std::uint32_t fileAttributes, selector_api::ShFileInfoA& info,
                                                std::uint32_t infoSize, std::uint32_t flags) {
   auto fn = resolve<decltype(&::SHGetFileInfoA)>(shGetFileInfo_);
   return fn(path, fileAttributes, reinterpret_cast<SHFILEINFOA*>(&info), infoSize, flags);
@@ -88,9 +88,9 @@ std::int64_t Win32SelectorApi::FindExecutableA(const char* file, const char* dir
   return reinterpret_cast<std::intptr_t>(fn(file, directory, result));
 }
 
-std::int32_t Win32SelectorApi::RegEnumKeyExA(winapi::Handle key, std::uint32_t index, char* name,
+std::int32_t Win32SelectorApi::RegEnumKeyExA(selector_api::Handle key, std::uint32_t index, char* name,
                                              std::uint32_t& nameLength, std::uint32_t* reserved, char* className,
-                                             std::uint32_t& classLength, winapi::FileTime& lastWriteTime) {
+                                             std::uint32_t& classLength, selector_api::FileTime& lastWriteTime) {
   auto fn = resolve<decltype(&::RegEnumKeyExA)>(regEnumKeyEx_);
   DWORD nameLen = nameLength;
   DWORD classLen = classLength;

@@ -19,10 +19,9 @@ namespace {
 
 using platform::Failure;
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-bool hasDrive(const std::string& p) { return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0])); }
-bool rooted(const std::string& p) { return !p.empty() && (p[0] == '\\' || p[0] == '/'); }
-std::string withBackslash(const std::string& folder) { return folder.back() == '\\' ? folder : folder + "\\"; }
+using ui::hasDrive;
+using ui::lowerCase;
+using ui::withBackslash;
 
 // No "insert a disk" box from the system while a drive without a medium is asked about: the
 // caller answers with a message of its own.
@@ -44,7 +43,7 @@ class QuietDriveErrors {
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_DEV_NOT_EXIST:
-      throw Failure(platform::kDeviceUnavailable, "Drive " + std::string{lower(folder[0]), ':'} + " is not ready.");
+      throw Failure(platform::kDeviceUnavailable, "Drive " + std::string{lowerCase(folder[0]), ':'} + " is not ready.");
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_DIRECTORY:
@@ -96,7 +95,7 @@ std::vector<ui::Drive> Win32Volumes::drives() {
   const DWORD length = GetLogicalDriveStringsA(static_cast<DWORD>(roots.size()), roots.data());
   if (length == 0 || length > roots.size()) return out;
   for (const char* root = roots.c_str(); *root; root += std::strlen(root) + 1) {
-    ui::Drive drive{lower(root[0]), {}};
+    ui::Drive drive{lowerCase(root[0]), {}};
     char label[MAX_PATH + 1] = {};
     // A drive without a medium has no label to show.
     if (GetVolumeInformationA(root, label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0)) drive.label = label;
@@ -117,11 +116,7 @@ std::string Win32Volumes::currentFolder() {
 }
 
 std::string Win32Volumes::resolveFolder(const std::string& base, const std::string& text) {
-  std::string path;
-  if (ui::isDriveText(text)) path = std::string{lower(text[0]), ':'};  // the full path of "d:" is d:'s current folder
-  else if (hasDrive(text)) path = text;
-  else if (rooted(text)) path = base.substr(0, 2) + text;
-  else path = withBackslash(base) + text;
+  const std::string path = ui::folderPathFrom(base, text);
 
   std::string full(MAX_PATH, '\0');
   DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);

@@ -1,27 +1,23 @@
 #include "driver/driver.h"
 
 #include <algorithm>
-
 #include <sstream>
 #include <thread>
 
 namespace e2e {
 
-std::string toAnsi(const std::wstring& text) {
+namespace {
+std::string narrow(UINT codePage, const std::wstring& text) {
   if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  const int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
   return out;
 }
+}  // namespace
 
-std::string toUtf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
+std::string toAnsi(const std::wstring& text) { return narrow(CP_ACP, text); }
+std::string toUtf8(const std::wstring& text) { return narrow(CP_UTF8, text); }
 
 std::wstring fromAnsi(const std::string& text) {
   if (text.empty()) return {};
