@@ -66,7 +66,10 @@ std::wstring inFolder(const std::wstring& folder, const std::wstring& name) {
 
 std::wstring folderOf(const std::wstring& path) {
   const auto slash = path.find_last_of(L'\\');
-  return slash == std::wstring::npos ? path : path.substr(0, slash);
+  if (slash == std::wstring::npos) return path;
+  // A drive's root keeps its backslash: without it, "\\?\c:" names the volume.
+  if (slash > 0 && path[slash - 1] == L':') return path.substr(0, slash + 1);
+  return path.substr(0, slash);
 }
 
 // The file's index on its volume.

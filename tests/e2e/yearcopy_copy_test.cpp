@@ -220,6 +220,23 @@ TEST_F(CopyRun, EveryTargetThatFitsADeepFolderIsCopied) {
   EXPECT_EQ(clientFolder(wide(deep)), (std::vector<std::wstring>{L"ab.kmx", L"client.kmx"})) << describe(clientFolder(wide(deep)));
 }
 
+TEST_F(CopyRun, ATargetAtADrivesRootIsCopiedOrReplaced) {
+  makeFolder(kLastYear);
+  writeFile(kLastYear + "\\km-new.kmx", "a new client");
+  writeFile(kLastYear + "\\km-old.kmx", "this year's");
+  writeFile("c:\\km-old.kmx", "last year's");
+  ASSERT_TRUE(CopyFileA(programUnderTest().c_str(), "c:\\km-yearcopy.exe", FALSE));
+  atEnd([] {
+    for (const char* name : {"c:\\km-yearcopy.exe", "c:\\km-new.kmx", "c:\\km-old.kmx"}) removeFile(name);
+  });
+
+  start("c:\\km-yearcopy.exe", "c:\\");
+  expectSuccess(2);
+  EXPECT_EQ(readFile("c:\\km-new.kmx"), "a new client");
+  EXPECT_EQ(readFile("c:\\km-old.kmx"), "this year's");
+  EXPECT_FALSE(fileExists("c:\\~kmxcopy")) << "the working folder stays at the root";
+}
+
 // ---- A copy cut short ------------------------------------------------------------------------
 
 struct KilledCase {
