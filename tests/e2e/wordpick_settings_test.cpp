@@ -94,6 +94,19 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The main program reads the settings file in the system's code page: a program path with "é"
+// is written as the one byte 0xE9, as the association gives it.
+TEST_F(Settings, APathWithLettersOfTheCodePageIsWrittenInIt) {
+  const std::string word = "C:\\Program Files\\Caf\xE9 Office\\WINWORD.EXE";
+  placeProgram(word);
+  associate(".doc", "Word.Document.8", word, "Microsoft Word 97 - 2003 Document");
+  start();
+  dismiss(clickForMessage("Click here to use Microsoft Word"));
+  program().waitExit();
+  EXPECT_EQ(readFile(settingsFile()), word + "\r\n");
+  removeTree("C:\\Program Files\\Caf\xE9 Office");
+}
+
 // ---- A sequence of choices ------------------------------------------------------------------
 
 TEST_F(Settings, ClearPreferencesTwiceKeepsTheWindowThenLibreOfficeRecords) {
