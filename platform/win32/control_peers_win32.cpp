@@ -5,6 +5,7 @@
 #include "ui/shown_rows.h"
 #include "win32/failures_win32.h"
 #include "win32/form_window_win32.h"
+#include "win32/text_win32.h"
 
 namespace win32 {
 
@@ -168,7 +169,10 @@ class ButtonPeer : public ChildPeer {
     const std::string caption = windowText(hwnd_);
     UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     if (item.itemState & ODS_NOACCEL) format |= DT_HIDEPREFIX;
-    DrawTextA(dc, caption.c_str(), -1, &text, format);
+    // The wide call, with the text converted in the program's code page: the A call converts in
+    // the font's, which is not UTF-8 when the program's is.
+    const std::wstring shown = wide(caption);
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, format);
     SelectObject(dc, oldFont);
     if (focused) {  // the focus mark only: no dark default-button outline, as Enter presses no button
       RECT mark = r;
@@ -422,8 +426,8 @@ class DirListPeer : public ChildPeer {
       HGDIOBJ old = SelectObject(dc, font_);
       RECT text = r;
       text.left += 2 + row->depth * indent_;
-      DrawTextA(dc, row->text.c_str(), static_cast<int>(row->text.size()), &text,
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      const std::wstring shown = wide(row->text);  // in the program's code page, as the caption's
+      DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       SelectObject(dc, old);
     }
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &r);
