@@ -12,48 +12,27 @@
 inline constexpr const char* kFrom = "c:\\2020 Kestrelmark";
 inline constexpr const char* kProgram = "c:\\Kestrelmark 2021";
 
-// Passes every call on to the simulated services and notes it, with whether a file was open
-// when a copy began.
+// Passes every call on to the simulated services and notes the copies, with whether a file was
+// open when one began.
 class NotingFiles : public files::FileServices {
  public:
   explicit NotingFiles(sim::SimFileServices& files) : files_(files) {}
-  void closeAll() override {
-    note("closeAll");
-    files_.closeAll();
-  }
-  void openForOutput(const std::string& path) override {
-    note("openForOutput " + path);
-    files_.openForOutput(path);
-  }
-  void printLine(const std::string& text) override {
-    note("printLine " + text);
-    files_.printLine(text);
-  }
-  void openForInput(const std::string& path) override {
-    note("openForInput " + path);
-    files_.openForInput(path);
-  }
-  void makeDirectory(const std::string& path) override {
-    note("makeDirectory " + path);
-    files_.makeDirectory(path);
-  }
+  void closeAll() override { files_.closeAll(); }
+  void openForOutput(const std::string& path) override { files_.openForOutput(path); }
+  void printLine(const std::string& text) override { files_.printLine(text); }
+  void openForInput(const std::string& path) override { files_.openForInput(path); }
+  void makeDirectory(const std::string& path) override { files_.makeDirectory(path); }
   void copyFile(const std::string& source, const std::string& target) override {
-    note("copyFile " + source + " -> " + target);
     copies.push_back(source + " -> " + target);
     if (files_.fileOpen()) openDuringCopy = true;
     files_.copyFile(source, target);
   }
-  void finishCopies(const std::string& folder) noexcept override {
-    note("finishCopies " + folder);
-    files_.finishCopies(folder);
-  }
+  void finishCopies(const std::string& folder) noexcept override { files_.finishCopies(folder); }
 
-  std::vector<std::string> calls;
   std::vector<std::string> copies;
   bool openDuringCopy = false;
 
  private:
-  void note(std::string call) { calls.push_back(std::move(call)); }
   sim::SimFileServices& files_;
 };
 
