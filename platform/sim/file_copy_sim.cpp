@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "failure.h"
@@ -166,13 +167,18 @@ void SimFileServices::copyFile(const std::string& source, const std::string& tar
   if (lacks(to, fs::perms::owner_write)) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
 
   // Made whole in the working folder, then put in the target's place in one step.
+  // A name that a killed copy left (a process number used again) is passed over.
   const fs::path work = to.parent_path() / std::string(files::kWorkFolderName);
-  fs::create_directory(work, ec);
-  NewFile out(work / ("~kmx" + std::to_string(::getpid()) + "-" + std::to_string(++workFiles_) + ".tmp"));
-  if (out.fd() < 0) failWithErrno(errno, target);
-  pour(out);
-  if (out.renameOver(to) != 0) failWithErrno(errno, target);
-  out.keepAndClose();
+  std::optional<NewFile> out;
+  for (int attempt = 0; attempt < 100 && !(out && out->fd() >= 0); ++attempt) {
+    fs::create_directory(work, ec);
+    out.emplace(work / ("~kmx" + std::to_string(::getpid()) + "-" + std::to_string(++workFiles_) + ".tmp"));
+    if (out->fd() < 0 && errno != EEXIST && errno != ENOENT) failWithErrno(errno, target);
+  }
+  if (out->fd() < 0) failWithErrno(errno, target);
+  pour(*out);
+  if (out->renameOver(to) != 0) failWithErrno(errno, target);
+  out->keepAndClose();
 }
 
 void SimFileServices::finishCopies(const std::string& folder) noexcept {

@@ -89,6 +89,8 @@ bool markForDeletion(HANDLE h, bool marked) {
   return SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
+}  // namespace
+
 // A file the copy writes: deleted when it is closed before it has been kept.
 class NewFile {
  public:
@@ -139,17 +141,26 @@ class NewFile {
   bool kept_ = false;
 };
 
-}  // namespace
-
 // ---- The copy's working folders ------------------------------------------------------------
 
-// The working file for a copy into `targetFolder`, in that folder's working folder.
-std::wstring Win32FileServices::newWorkFile(const std::wstring& targetFolder) {
+// Opens a new working file for a copy into `targetFolder`, in that folder's working folder. The
+// folder is made when missing, also when another run's tidying has just taken it away, and a
+// name that a killed copy left (a process number used again) is passed over.
+void Win32FileServices::openWorkFile(const std::wstring& targetFolder, std::optional<NewFile>& out, const std::string& target) {
   const std::wstring work = inFolder(targetFolder, kWorkFolder);
-  if (!workFolders_.count(work) && !CreateDirectoryW(work.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-    return {};
-  workFolders_.insert(work);
-  return inFolder(work, L"~kmx" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++workFiles_) + L".tmp");
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (!workFolders_.count(work)) {
+      if (!CreateDirectoryW(work.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) failLast(target);
+      workFolders_.insert(work);
+    }
+    const std::wstring name = L"~kmx" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++workFiles_) + L".tmp";
+    out.emplace(inFolder(work, name), NewFile::Mark::OnFailure);
+    if (*out) return;
+    const DWORD error = GetLastError();
+    if (error == ERROR_PATH_NOT_FOUND) workFolders_.erase(work);
+    else if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) fail(error, target);
+  }
+  fail(ERROR_ACCESS_DENIED, target);
 }
 
 void Win32FileServices::finishCopies(const std::string& folder) noexcept {
@@ -309,15 +320,13 @@ void Win32FileServices::copyFile(const std::string& source, const std::string& t
 
   // A file of that name is there: the copy is made whole beside it first, then takes its place in
   // one step, so the old file stays whole until the new one is.
-  const std::wstring workFile = newWorkFile(folderOf(to));
-  if (workFile.empty()) failLast(target);
-  NewFile out(workFile, NewFile::Mark::OnFailure);
-  if (!out) failLast(target);
-  pour(in.get(), out.get(), source, target);
+  std::optional<NewFile> out;
+  openWorkFile(folderOf(to), out, target);
+  pour(in.get(), out->get(), source, target);
   in.reset();
-  if (!out.makeWhole()) failLast(target);
-  if (!out.renameOver(to)) failLast(target);
-  out.keepAndClose();
+  if (!out->makeWhole()) failLast(target);
+  if (!out->renameOver(to)) failLast(target);
+  out->keepAndClose();
 }
 
 }  // namespace win32

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "win32/handles_win32.h"
 
 namespace win32 {
+
+class NewFile;
 
 // The file services on the real file system. Paths are in the process's ANSI code page; the copy
 // goes through the wide functions, so that a path of any length that the system can write is
@@ -29,7 +32,7 @@ class Win32FileServices : public files::FileServices {
   bool sameBytes(HANDLE a, HANDLE b);
   bool mayShareFiles(const std::wstring& sourceFolder, const std::wstring& targetFolder);
   bool isTheSourceOrItsBytes(HANDLE in, const std::wstring& target);
-  std::wstring newWorkFile(const std::wstring& targetFolder);
+  void openWorkFile(const std::wstring& targetFolder, std::optional<NewFile>& out, const std::string& target);
 
   UniqueFile open_;                  // file number 1
   std::unique_ptr<char[]> buffer_;   // the copy's buffer, made on first use

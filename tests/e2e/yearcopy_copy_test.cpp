@@ -317,6 +317,21 @@ TEST_F(CopyRun, TidyingUpSparesWhatAnotherCopyIsWritingAndWhatIsNotItsOwn) {
       << describe(clientFolder(kInstalledW));
 }
 
+TEST_F(CopyRun, AWorkingFileNameAKilledCopyLeftIsPassedOver) {
+  // A killed copy of a process with the same number as this one left its first working files.
+  makeFolder(kLastYear);
+  writeFile(kLastYear + "\\smith.kmx", "this year's Smith");
+  writeFile(kInstalled + "\\smith.kmx", "last year's Smith");
+  start();
+  makeFolder(kInstalled + "\\~kmxcopy");
+  for (int n = 1; n <= 3; ++n)
+    writeFile(kInstalled + "\\~kmxcopy\\~kmx" + std::to_string(program().id()) + "-" + std::to_string(n) + ".tmp", "stale");
+
+  expectSuccess(1);
+  EXPECT_EQ(readFile(kInstalled + "\\smith.kmx"), "this year's Smith");
+  EXPECT_EQ(clientFolder(kInstalledW), std::vector<std::wstring>{L"smith.kmx"}) << describe(clientFolder(kInstalledW));
+}
+
 // ---- Failures that stop the run --------------------------------------------------------------
 
 struct FaultCase {

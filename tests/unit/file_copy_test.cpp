@@ -1,6 +1,7 @@
 // The simulated file copy: whole files, the source's last-write time, a same-file copy left
 // alone, and a target replaced whole or not at all.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -151,6 +152,13 @@ TEST_F(SimFileCopy, FinishingRemovesOnlyTheCopysOwnLeftovers) {
   files.finishCopies("c:\\to");
   EXPECT_EQ(listing("c:\\to"), (std::vector<std::string>{"client.kmx", "~kmx-notes.tmp", "~kmx12.tmp"}));
   EXPECT_EQ(read("c:\\to\\client.kmx"), "this year's");
+
+  // A working file's name that a killed copy of a process with the same number left is passed over.
+  for (int n = 1; n <= 3; ++n)
+    write("c:\\to\\~kmxcopy\\~kmx" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp", "stale");
+  files.copyFile("c:\\from\\client.kmx", "c:\\to\\client.kmx");
+  files.finishCopies("c:\\to");
+  EXPECT_EQ(listing("c:\\to"), (std::vector<std::string>{"client.kmx", "~kmx-notes.tmp", "~kmx12.tmp"}));
 
   // A working folder that holds something else is left, with what it holds.
   write("c:\\to\\~kmxcopy\\keep.txt", "the user's");
