@@ -5,6 +5,7 @@
 #include "ui/shown_rows.h"
 #include "win32/failures_win32.h"
 #include "win32/form_window_win32.h"
+#include "win32/owners_win32.h"
 
 namespace win32 {
 
@@ -370,12 +371,13 @@ class DirListPeer : public ChildPeer {
   }
 
   void created() override {
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_);
     TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    {
+      const WindowDc dc(hwnd_);
+      HGDIOBJ old = SelectObject(dc.get(), font_);
+      GetTextMetricsA(dc.get(), &tm);
+      SelectObject(dc.get(), old);
+    }
     indent_ = std::max<int>(tm.tmAveCharWidth, 1) * 2;
     SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, std::max<int>(tm.tmHeight, 1));
     sync();
