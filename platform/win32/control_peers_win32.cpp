@@ -14,7 +14,7 @@ namespace win32 {
 ChildPeer::~ChildPeer() { form_.forget(this); }
 
 void ChildPeer::update(ui::Change what) {
-  if (hwnd_) changed(what);
+  if (hwnd_) apply(what);
 }
 
 std::uint64_t ChildPeer::nativeHandle() const {
@@ -39,7 +39,7 @@ void ChildPeer::create(const ChildArgs& args) {
   created();
 }
 
-void ChildPeer::changed(ui::Change what) {
+void ChildPeer::apply(ui::Change what) {
   switch (what) {
     case ui::Change::Geometry:
       place(pixelRect());
@@ -125,7 +125,7 @@ class ButtonPeer : public ChildPeer {
     return {"BUTTON", style, 0, button().caption()};
   }
 
-  void changed(ui::Change what) override {
+  void apply(ui::Change what) override {
     if (what == ui::Change::Text) {
       SetWindowTextA(hwnd_, button().caption().c_str());
       InvalidateRect(hwnd_, nullptr, TRUE);
@@ -139,7 +139,7 @@ class ButtonPeer : public ChildPeer {
         SetFocus(next && next != hwnd_ ? next : form_.hwnd());
       }
     } else {
-      ChildPeer::changed(what);
+      ChildPeer::apply(what);
     }
   }
 
@@ -196,9 +196,9 @@ class LabelPeer : public ChildPeer {
     return {"STATIC", style, 0, label().caption()};
   }
 
-  void changed(ui::Change what) override {
+  void apply(ui::Change what) override {
     if (what == ui::Change::Text) SetWindowTextA(hwnd_, label().caption().c_str());
-    else ChildPeer::changed(what);
+    else ChildPeer::apply(what);
   }
 
   HBRUSH colours(HDC dc) override { return lookColours(dc, COLOR_BTNFACE, COLOR_BTNTEXT); }
@@ -233,7 +233,7 @@ class RowListPeer : public ChildPeer {
       SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(selected()), 0);
   }
 
-  void changed(ui::Change what) override {
+  void apply(ui::Change what) override {
     if (what == ui::Change::Items) {
       sync();
       // A refresh brings no new rows but repaints them all the same, e.g. at tab stops set since.
@@ -241,7 +241,7 @@ class RowListPeer : public ChildPeer {
     } else if (what == ui::Change::Selection) {
       syncSelection();
     } else {
-      ChildPeer::changed(what);
+      ChildPeer::apply(what);
     }
   }
 
@@ -289,7 +289,7 @@ class FileListPeer : public RowListPeer {
   void select(int row) override { static_cast<ui::FileList&>(control_).select(row); }
 
   // A new folder or pattern changes the names as well.
-  void changed(ui::Change what) override { RowListPeer::changed(what == ui::Change::Text ? ui::Change::Items : what); }
+  void apply(ui::Change what) override { RowListPeer::apply(what == ui::Change::Text ? ui::Change::Items : what); }
 };
 
 // ---- Drive list --------------------------------------------------------------------------------
@@ -335,9 +335,9 @@ class DriveListPeer : public ChildPeer {
       SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(drives().listIndex()), 0);
   }
 
-  void changed(ui::Change what) override {
+  void apply(ui::Change what) override {
     if (what == ui::Change::Items || what == ui::Change::Selection || what == ui::Change::Text) sync();
-    else ChildPeer::changed(what);
+    else ChildPeer::apply(what);
   }
 
   // A drive counts as picked once the list has closed: arrowing through an open list is browsing.
@@ -391,9 +391,9 @@ class DirListPeer : public ChildPeer {
     SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
   }
 
-  void changed(ui::Change what) override {
+  void apply(ui::Change what) override {
     if (what == ui::Change::Items || what == ui::Change::Selection || what == ui::Change::Text) sync();
-    else ChildPeer::changed(what);
+    else ChildPeer::apply(what);
   }
 
   void open(int row) {
@@ -449,12 +449,12 @@ class ImagePeer : public ChildPeer {
 
   Native native() const override { return {"STATIC", SS_OWNERDRAW, 0, {}}; }
 
-  void changed(ui::Change what) override {
+  void apply(ui::Change what) override {
     if (what == ui::Change::Picture) {
       scaled_.reset();
       InvalidateRect(hwnd_, nullptr, FALSE);
     } else {
-      ChildPeer::changed(what);
+      ChildPeer::apply(what);
     }
   }
 
