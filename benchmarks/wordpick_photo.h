@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ui/geometry.h"
-#include "win32/com_win32.h"
+#include "win32/owners_win32.h"
 #include "win32/resource_ids.h"
 
 namespace bench {

@@ -16,9 +16,9 @@ class Button : public Control {
   explicit Button(ButtonArgs args) : Control(Kind::Button, std::move(args.control)), caption_(std::move(args.caption)) {}
 
   const std::string& caption() const { return caption_; }
-  void setCaption(std::string caption) { caption_ = std::move(caption); changed(Change::Text); }
+  void setCaption(std::string caption) { caption_ = std::move(caption); notifyPeer(Change::Text); }
   bool enabled() const { return enabled_; }
-  void setEnabled(bool enabled) { enabled_ = enabled; changed(Change::Enabled); }
+  void setEnabled(bool enabled) { enabled_ = enabled; notifyPeer(Change::Enabled); }
   bool takesFocus() const override { return enabled_ && tabIndex() >= 0; }
 
   // The letter after "&" in lower case, or 0.

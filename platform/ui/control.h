@@ -15,6 +15,7 @@ enum class Change { Text, Enabled, Geometry, Visible, Items, Picture, Selection 
 class ControlPeer {
  public:
   virtual ~ControlPeer() = default;
+  // Called by the control after `what` changed in the model.
   virtual void update(Change what) = 0;
   virtual std::uint64_t nativeHandle() const { return 0; }
 };
@@ -39,7 +40,7 @@ class Control {
   int tabIndex() const { return args_.tabIndex; }
   const Look& look() const { return args_.look; }
   bool visible() const { return visible_; }
-  void setVisible(bool v) { visible_ = v; changed(Change::Visible); }
+  void setVisible(bool v) { visible_ = v; notifyPeer(Change::Visible); }
 
   // Whether Tab stops here: enabled buttons and lists.
   virtual bool takesFocus() const { return false; }
@@ -49,7 +50,8 @@ class Control {
   std::uint64_t nativeHandle() const { return peer_ ? peer_->nativeHandle() : 0; }
 
  protected:
-  void changed(Change what) {
+  // Tells the peer, if there is one, that `what` changed in the model.
+  void notifyPeer(Change what) {
     if (peer_) peer_->update(what);
   }
   Rect& mutableRect() { return args_.rect; }

@@ -27,7 +27,7 @@ bool lessNoCase(const std::string& a, const std::string& b) {
 void ListBox::clear() {
   items_.clear();
   selected_ = -1;
-  changed(Change::Items);
+  notifyPeer(Change::Items);
 }
 
 void ListBox::add(const std::string& item) {
@@ -36,13 +36,13 @@ void ListBox::add(const std::string& item) {
   } else {
     items_.push_back(item);
   }
-  changed(Change::Items);
+  notifyPeer(Change::Items);
 }
 
 void ListBox::select(int index) {
   if (index < -1 || index >= count()) return;
   selected_ = index;
-  changed(Change::Selection);
+  notifyPeer(Change::Selection);
 }
 
 }  // namespace ui

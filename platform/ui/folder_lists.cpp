@@ -67,13 +67,13 @@ std::string DriveList::drive() const {
 void DriveList::pick(int index) {
   if (index < 0 || index >= static_cast<int>(drives_.size()) || index == index_) return;
   index_ = index;
-  changed(Change::Selection);
+  notifyPeer(Change::Selection);
   if (onChange) onChange();
 }
 
 void DriveList::restore(int index) {
   index_ = index;
-  changed(Change::Selection);
+  notifyPeer(Change::Selection);
 }
 
 // ---- Directory list --------------------------------------------------------------------------
@@ -94,7 +94,7 @@ void DirList::setPath(const std::string& text) {
   auto subfolders = volumes_.subfolders(folder);
   path_ = folder;
   rows_ = rowsFor(folder, subfolders);
-  changed(Change::Items);
+  notifyPeer(Change::Items);
   if (onChange) onChange();
 }
 
@@ -107,7 +107,7 @@ void DirList::open(int i) {
 void DirList::restore(State s) {
   path_ = std::move(s.path);
   rows_ = std::move(s.rows);
-  changed(Change::Items);
+  notifyPeer(Change::Items);
 }
 
 // ---- File list -------------------------------------------------------------------------------
@@ -130,7 +130,7 @@ void FileList::setPath(const std::string& folder) {
   path_ = full;
   names_ = std::move(names);
   index_ = -1;
-  changed(Change::Items);
+  notifyPeer(Change::Items);
 }
 
 const std::string& FileList::entry(int i) const { return names_.at(static_cast<std::size_t>(i)); }
@@ -138,14 +138,14 @@ const std::string& FileList::entry(int i) const { return names_.at(static_cast<s
 void FileList::select(int i) {
   if (i < -1 || i >= listCount()) return;
   index_ = i;
-  changed(Change::Selection);
+  notifyPeer(Change::Selection);
 }
 
 void FileList::restore(State s) {
   path_ = std::move(s.path);
   names_ = std::move(s.names);
   index_ = s.index;
-  changed(Change::Items);
+  notifyPeer(Change::Items);
 }
 
 }  // namespace ui

@@ -15,7 +15,7 @@ class Label : public Control {
  public:
   explicit Label(LabelArgs args) : Control(Kind::Label, std::move(args.control)), caption_(std::move(args.caption)) {}
   const std::string& caption() const { return caption_; }
-  void setCaption(std::string caption) { caption_ = std::move(caption); changed(Change::Text); }
+  void setCaption(std::string caption) { caption_ = std::move(caption); notifyPeer(Change::Text); }
 
  private:
   std::string caption_;

@@ -29,7 +29,7 @@ class ListBox : public Control {
   const std::vector<std::string>& items() const { return items_; }
   int listIndex() const { return selected_; }
   void select(int index);  // the user's selection (arrow keys, letters)
-  void refresh() { changed(Change::Items); }
+  void refresh() { notifyPeer(Change::Items); }
 
  private:
   bool sorted_;

@@ -5,6 +5,7 @@
 #include "ui/shown_rows.h"
 #include "win32/failures_win32.h"
 #include "win32/form_window_win32.h"
+#include "win32/owners_win32.h"
 #include "win32/text_win32.h"
 
 namespace win32 {
@@ -14,7 +15,7 @@ namespace win32 {
 ChildPeer::~ChildPeer() { form_.forget(this); }
 
 void ChildPeer::update(ui::Change what) {
-  if (hwnd_) changed(what);
+  if (hwnd_) apply(what);
 }
 
 std::uint64_t ChildPeer::nativeHandle() const {
@@ -39,7 +40,7 @@ void ChildPeer::create(const ChildArgs& args) {
   created();
 }
 
-void ChildPeer::changed(ui::Change what) {
+void ChildPeer::apply(ui::Change what) {
   switch (what) {
     case ui::Change::Geometry:
       place(pixelRect());
@@ -125,7 +126,7 @@ class ButtonPeer : public ChildPeer {
     return {"BUTTON", style, 0, button().caption()};
   }
 
-  void changed(ui::Change what) override {
+  void apply(ui::Change what) override {
     if (what == ui::Change::Text) {
       SetWindowTextA(hwnd_, button().caption().c_str());
       InvalidateRect(hwnd_, nullptr, TRUE);
@@ -139,7 +140,7 @@ class ButtonPeer : public ChildPeer {
         SetFocus(next && next != hwnd_ ? next : form_.hwnd());
       }
     } else {
-      ChildPeer::changed(what);
+      ChildPeer::apply(what);
     }
   }
 
@@ -199,9 +200,9 @@ class LabelPeer : public ChildPeer {
     return {"STATIC", style, 0, label().caption()};
   }
 
-  void changed(ui::Change what) override {
+  void apply(ui::Change what) override {
     if (what == ui::Change::Text) SetWindowTextA(hwnd_, label().caption().c_str());
-    else ChildPeer::changed(what);
+    else ChildPeer::apply(what);
   }
 
   HBRUSH colours(HDC dc) override { return lookColours(dc, COLOR_BTNFACE, COLOR_BTNTEXT); }
@@ -236,7 +237,7 @@ class RowListPeer : public ChildPeer {
       SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(selected()), 0);
   }
 
-  void changed(ui::Change what) override {
+  void apply(ui::Change what) override {
     if (what == ui::Change::Items) {
       sync();
       // A refresh brings no new rows but repaints them all the same, e.g. at tab stops set since.
@@ -244,7 +245,7 @@ class RowListPeer : public ChildPeer {
     } else if (what == ui::Change::Selection) {
       syncSelection();
     } else {
-      ChildPeer::changed(what);
+      ChildPeer::apply(what);
     }
   }
 
@@ -292,7 +293,7 @@ class FileListPeer : public RowListPeer {
   void select(int row) override { static_cast<ui::FileList&>(control_).select(row); }
 
   // A new folder or pattern changes the names as well.
-  void changed(ui::Change what) override { RowListPeer::changed(what == ui::Change::Text ? ui::Change::Items : what); }
+  void apply(ui::Change what) override { RowListPeer::apply(what == ui::Change::Text ? ui::Change::Items : what); }
 };
 
 // ---- Drive list --------------------------------------------------------------------------------
@@ -338,9 +339,9 @@ class DriveListPeer : public ChildPeer {
       SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(drives().listIndex()), 0);
   }
 
-  void changed(ui::Change what) override {
+  void apply(ui::Change what) override {
     if (what == ui::Change::Items || what == ui::Change::Selection || what == ui::Change::Text) sync();
-    else ChildPeer::changed(what);
+    else ChildPeer::apply(what);
   }
 
   // A drive counts as picked once the list has closed: arrowing through an open list is browsing.
@@ -374,12 +375,13 @@ class DirListPeer : public ChildPeer {
   }
 
   void created() override {
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_);
     TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    {
+      const WindowDc dc(hwnd_);
+      HGDIOBJ old = SelectObject(dc.get(), font_);
+      GetTextMetricsA(dc.get(), &tm);
+      SelectObject(dc.get(), old);
+    }
     indent_ = std::max<int>(tm.tmAveCharWidth, 1) * 2;
     SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, std::max<int>(tm.tmHeight, 1));
     sync();
@@ -393,9 +395,9 @@ class DirListPeer : public ChildPeer {
     SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
   }
 
-  void changed(ui::Change what) override {
+  void apply(ui::Change what) override {
     if (what == ui::Change::Items || what == ui::Change::Selection || what == ui::Change::Text) sync();
-    else ChildPeer::changed(what);
+    else ChildPeer::apply(what);
   }
 
   void open(int row) {
@@ -451,12 +453,12 @@ class ImagePeer : public ChildPeer {
 
   Native native() const override { return {"STATIC", SS_OWNERDRAW, 0, {}}; }
 
-  void changed(ui::Change what) override {
+  void apply(ui::Change what) override {
     if (what == ui::Change::Picture) {
       scaled_.reset();
       InvalidateRect(hwnd_, nullptr, FALSE);
     } else {
-      ChildPeer::changed(what);
+      ChildPeer::apply(what);
     }
   }
 

@@ -60,7 +60,8 @@ class ChildPeer : public ui::ControlPeer {
   };
   virtual Native native() const = 0;
   virtual void created() {}  // after the window exists and has its font
-  virtual void changed(ui::Change what);
+  // Makes the window show what changed in the model: update, once the window exists.
+  virtual void apply(ui::Change what);
   virtual void place(const RECT& rect);
 
   RECT pixelRect() const;

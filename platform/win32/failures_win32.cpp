@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "win32/owners_win32.h"
+
 namespace win32 {
 namespace {
 
@@ -17,11 +19,10 @@ std::string programName() {
 }
 
 std::string systemText(DWORD error) {
-  char* text = nullptr;
+  UniqueLocalText text;
   const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string out(text ? text : "", text ? n : 0);
-  if (text) LocalFree(text);
+                                 nullptr, error, 0, reinterpret_cast<char*>(text.put()), 0, nullptr);
+  std::string out(text ? text.get() : "", text ? n : 0);
   while (!out.empty() && (out.back() == '\r' || out.back() == '\n' || out.back() == ' ')) out.pop_back();
   return (out.empty() ? out : out + " ") + "(error " + std::to_string(error) + ")";
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/handles_win32.h"
+#include "win32/owners_win32.h"
 #include "win32/text_win32.h"
 
 #include "failure.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/file_services.h"
-#include "win32/handles_win32.h"
+#include "win32/owners_win32.h"
 
 namespace win32 {
 

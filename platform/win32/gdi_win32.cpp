@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "win32/com_win32.h"
 #include "win32/failures_win32.h"
 
 namespace win32 {
@@ -18,7 +17,7 @@ namespace {
 using Decoded = BitmapPicture::Decoded;
 
 // A top-down 32-bit DIB section of the given size, and its pixels.
-HBITMAP makeDib(int width, int height, void** pixels = nullptr) {
+UniqueBitmap makeDib(int width, int height, void** pixels = nullptr) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
@@ -27,7 +26,7 @@ HBITMAP makeDib(int width, int height, void** pixels = nullptr) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (pixels) *pixels = bits;
   return dib;
 }
@@ -35,30 +34,27 @@ HBITMAP makeDib(int width, int height, void** pixels = nullptr) {
 // Runs `draw(dc)` on a memory DC that has `bitmap` selected.
 template <class F>
 void paintInto(HBITMAP bitmap, F&& draw) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  draw(dc);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  const UniqueMemoryDc dc(CreateCompatibleDC(WindowDc().get()));
+  HGDIOBJ old = SelectObject(dc.get(), bitmap);
+  draw(dc.get());
+  SelectObject(dc.get(), old);
 }
 
 Decoded iconBitmap(HICON icon, int width, int height) {
   if (!icon || width <= 0 || height <= 0) return {};
-  HBITMAP dib = makeDib(width, height);
+  UniqueBitmap dib = makeDib(width, height);
   if (!dib) return {};
-  paintInto(dib, [&](HDC dc) {
+  paintInto(dib.get(), [&](HDC dc) {
     RECT all{0, 0, width, height};
     FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));  // what shows through transparent pixels
     DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
   });
-  return {dib, width, height};
+  return {std::move(dib), width, height};
 }
 
-ui::Picture pictureOf(const Decoded& decoded) {
+ui::Picture pictureOf(Decoded decoded) {
   if (!decoded.bitmap) return {};
-  return ui::Picture{std::make_shared<BitmapPicture>(decoded.bitmap, decoded.width, decoded.height)};
+  return ui::Picture{std::make_shared<BitmapPicture>(std::move(decoded))};
 }
 
 // The decoder writes the pixels straight into our bitmap: the decode is their only full-size
@@ -90,29 +86,24 @@ Decoded decodeWithWic(const void* bytes, std::size_t size) {
   const std::uint64_t stride = std::uint64_t{width} * 4;
   if (stride * height > UINT_MAX) return {};
   void* pixels = nullptr;
-  HBITMAP dib = makeDib(static_cast<int>(width), static_cast<int>(height), &pixels);
-  if (!dib) return {};
-  if (FAILED(converter->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(stride * height),
-                                   static_cast<BYTE*>(pixels)))) {
-    DeleteObject(dib);
+  UniqueBitmap dib = makeDib(static_cast<int>(width), static_cast<int>(height), &pixels);
+  if (!dib || FAILED(converter->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(stride * height),
+                                           static_cast<BYTE*>(pixels))))
     return {};
-  }
-  return {dib, static_cast<int>(width), static_cast<int>(height)};
+  return {std::move(dib), static_cast<int>(width), static_cast<int>(height)};
 }
 
 int himetricToPixels(OLE_XSIZE_HIMETRIC himetric, int dpi) { return MulDiv(static_cast<int>(himetric), dpi, 2540); }
 
 // What WIC left: metafiles are rendered at their size, icons drawn over the button face.
 Decoded decodeWithOle(const void* bytes, std::size_t size) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, size));
   if (!memory) return {};
-  std::memcpy(GlobalLock(memory), bytes, size);
-  GlobalUnlock(memory);
+  std::memcpy(GlobalLock(memory.get()), bytes, size);
+  GlobalUnlock(memory.get());
   ComPtr<IStream> stream;
-  if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream.put()))) {
-    GlobalFree(memory);
-    return {};
-  }
+  if (FAILED(CreateStreamOnHGlobal(memory.get(), TRUE, stream.put()))) return {};
+  memory.release();  // the stream frees it now
   ComPtr<IPicture> picture;
   if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(size), FALSE, IID_IPicture, picture.putVoid())) || !picture)
     return {};
@@ -133,35 +124,30 @@ Decoded decodeWithOle(const void* bytes, std::size_t size) {
     BITMAP info{};
     const auto source = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
     if (!GetObjectA(source, sizeof(info), &info) || info.bmWidth <= 0 || info.bmHeight == 0) return {};
-    auto copy = static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    return {copy, info.bmWidth, std::abs(info.bmHeight)};
+    UniqueBitmap copy(static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    return {std::move(copy), info.bmWidth, std::abs(info.bmHeight)};
   }
   if (type == PICTYPE_ICON) return iconBitmap(reinterpret_cast<HICON>(static_cast<UINT_PTR>(handle)), width, height);
   if ((type == PICTYPE_METAFILE || type == PICTYPE_ENHMETAFILE) && width > 0 && height > 0) {
-    HBITMAP dib = makeDib(width, height);
+    UniqueBitmap dib = makeDib(width, height);
     if (!dib) return {};
-    paintInto(dib, [&](HDC dc) {
+    paintInto(dib.get(), [&](HDC dc) {
       RECT all{0, 0, width, height};
       FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
       picture->Render(dc, 0, 0, width, height, 0, hmHeight, hmWidth, -hmHeight, nullptr);
     });
-    return {dib, width, height};
+    return {std::move(dib), width, height};
   }
   return {};
 }
 
 Decoded decodeBitmap(const void* bytes, std::size_t size) {
   if (size == 0) return {};
-  const Decoded decoded = decodeWithWic(bytes, size);
-  return decoded.bitmap ? decoded : decodeWithOle(bytes, size);
+  if (Decoded decoded = decodeWithWic(bytes, size); decoded.bitmap) return decoded;
+  return decodeWithOle(bytes, size);
 }
 
 }  // namespace
-
-BitmapPicture::~BitmapPicture() {
-  if (pending_.valid()) decoded_ = pending_.get();
-  if (decoded_.bitmap) DeleteObject(decoded_.bitmap);
-}
 
 const BitmapPicture::Decoded& BitmapPicture::ready() const {
   if (pending_.valid()) {
@@ -191,9 +177,8 @@ ui::Picture decodePictureAsync(const void* bytes, std::size_t size) {
 ui::Picture iconPicture(HICON icon, int width, int height) { return pictureOf(iconBitmap(icon, width, height)); }
 
 Dpi Dpi::screen() {
-  HDC dc = GetDC(nullptr);
-  Dpi dpi{GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY)};
-  ReleaseDC(nullptr, dc);
+  const WindowDc screen;
+  Dpi dpi{GetDeviceCaps(screen.get(), LOGPIXELSX), GetDeviceCaps(screen.get(), LOGPIXELSY)};
   if (dpi.x <= 0) dpi.x = 96;
   if (dpi.y <= 0) dpi.y = 96;
   return dpi;
@@ -207,31 +192,26 @@ RECT Dpi::rect(const ui::Rect& twips) const {
 
 int Dpi::pixelsY(double points) const { return static_cast<int>(std::lround(points * y / 72.0)); }
 
-GdiCache::~GdiCache() {
-  for (auto& [key, font] : fonts_) DeleteObject(font);
-  for (auto& [key, brush] : brushes_) DeleteObject(brush);
-}
-
 HFONT GdiCache::font(const ui::Font& font) {
   const auto key = std::make_tuple(font.face, font.points, font.weight);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
   // Negative height: the em height, so 8.25 points is 11 pixels at 96 DPI.
   HFONT made = CreateFontA(-dpi_.pixelsY(font.points), 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                            font.face.c_str());
-  fonts_.emplace(key, required(made, "a font"));
+  fonts_.emplace(key, UniqueFont(required(made, "a font")));
   return made;
 }
 
 HBRUSH GdiCache::brush(COLORREF colour) {
-  if (auto it = brushes_.find(colour); it != brushes_.end()) return it->second;
+  if (auto it = brushes_.find(colour); it != brushes_.end()) return it->second.get();
   HBRUSH made = required(CreateSolidBrush(colour), "a brush");
-  brushes_.emplace(colour, made);
+  brushes_.emplace(colour, UniqueBrush(made));
   return made;
 }
 
 HBITMAP ScaledBitmap::get(const BitmapPicture& source, int width, int height) {
-  if (scaled_ && source_ == &source && width_ == width && height_ == height) return scaled_;
+  if (scaled_ && source_ == &source && width_ == width && height_ == height) return scaled_.get();
   reset();
   if (width <= 0 || height <= 0) return nullptr;
   scaled_ = makeDib(width, height);
@@ -239,32 +219,29 @@ HBITMAP ScaledBitmap::get(const BitmapPicture& source, int width, int height) {
   source_ = &source;
   width_ = width;
   height_ = height;
-  paintInto(scaled_, [&](HDC dc) {
-    HDC from = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(from, source.bitmap());
+  paintInto(scaled_.get(), [&](HDC dc) {
+    const UniqueMemoryDc from(CreateCompatibleDC(dc));
+    HGDIOBJ old = SelectObject(from.get(), source.bitmap());
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);  // HALFTONE wants the brush origin reset after the mode
-    StretchBlt(dc, 0, 0, width, height, from, 0, 0, source.widthPixels(), source.heightPixels(), SRCCOPY);
-    SelectObject(from, old);
-    DeleteDC(from);
+    StretchBlt(dc, 0, 0, width, height, from.get(), 0, 0, source.widthPixels(), source.heightPixels(), SRCCOPY);
+    SelectObject(from.get(), old);
   });
-  return scaled_;
+  return scaled_.get();
 }
 
 void ScaledBitmap::reset() {
-  if (scaled_) DeleteObject(scaled_);
-  scaled_ = nullptr;
+  scaled_.reset();
   source_ = nullptr;
   width_ = height_ = 0;
 }
 
 void drawBitmap(HDC dc, HBITMAP bitmap, int x, int y, int width, int height) {
   if (!bitmap) return;
-  HDC from = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(from, bitmap);
-  BitBlt(dc, x, y, width, height, from, 0, 0, SRCCOPY);
-  SelectObject(from, old);
-  DeleteDC(from);
+  const UniqueMemoryDc from(CreateCompatibleDC(dc));
+  HGDIOBJ old = SelectObject(from.get(), bitmap);
+  BitBlt(dc, x, y, width, height, from.get(), 0, 0, SRCCOPY);
+  SelectObject(from.get(), old);
 }
 
 }  // namespace win32

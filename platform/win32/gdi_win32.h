@@ -11,27 +11,28 @@
 
 #include "ui/geometry.h"
 #include "ui/picture.h"
+#include "win32/owners_win32.h"
 
 namespace win32 {
 
 // A decoded picture: a device-independent bitmap the backend owns. It may still be decoding on
-// another thread; the first use waits for it (GDI bitmaps belong to the process, not a thread).
+// another thread; the first use waits for it (GDI bitmaps belong to the process, not a thread),
+// and so does the picture's end, whose bitmap goes with the decode's result.
 class BitmapPicture : public ui::PictureData {
  public:
   struct Decoded {
-    HBITMAP bitmap = nullptr;
+    UniqueBitmap bitmap;
     int width = 0;
     int height = 0;
   };
-  BitmapPicture(HBITMAP bitmap, int width, int height) : decoded_{bitmap, width, height} {}
+  explicit BitmapPicture(Decoded decoded) : decoded_(std::move(decoded)) {}
   explicit BitmapPicture(std::future<Decoded> pending) : pending_(std::move(pending)) {}
-  ~BitmapPicture() override;
   BitmapPicture(const BitmapPicture&) = delete;
   BitmapPicture& operator=(const BitmapPicture&) = delete;
 
   int widthPixels() const override { return ready().width; }
   int heightPixels() const override { return ready().height; }
-  HBITMAP bitmap() const { return ready().bitmap; }
+  HBITMAP bitmap() const { return ready().bitmap.get(); }
 
  private:
   const Decoded& ready() const;
@@ -70,7 +71,6 @@ struct Dpi {
 class GdiCache {
  public:
   explicit GdiCache(Dpi dpi) : dpi_(dpi) {}
-  ~GdiCache();
   GdiCache(const GdiCache&) = delete;
   GdiCache& operator=(const GdiCache&) = delete;
 
@@ -79,15 +79,14 @@ class GdiCache {
 
  private:
   Dpi dpi_;
-  std::map<std::tuple<std::string, double, int>, HFONT> fonts_;
-  std::map<COLORREF, HBRUSH> brushes_;
+  std::map<std::tuple<std::string, double, int>, UniqueFont> fonts_;
+  std::map<COLORREF, UniqueBrush> brushes_;
 };
 
 // An owned memory bitmap scaled once from a picture to a box's size and kept until either changes.
 class ScaledBitmap {
  public:
   ScaledBitmap() = default;
-  ~ScaledBitmap() { reset(); }
   ScaledBitmap(const ScaledBitmap&) = delete;
   ScaledBitmap& operator=(const ScaledBitmap&) = delete;
 
@@ -96,7 +95,7 @@ class ScaledBitmap {
   void reset();
 
  private:
-  HBITMAP scaled_ = nullptr;
+  UniqueBitmap scaled_;
   const BitmapPicture* source_ = nullptr;
   int width_ = 0;
   int height_ = 0;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "failure.h"
-#include "win32/com_win32.h"
 #include "win32/failures_win32.h"
 #include "win32/form_window_win32.h"
 #include "win32/gdi_win32.h"
+#include "win32/owners_win32.h"
 #include "win32/resource_ids.h"
 
 namespace win32 {
@@ -18,8 +18,9 @@ constexpr int kIconSize = 64;  // the size the icon asset is drawn at before any
 
 // The whole file, or a Failure with the classic runtime's number.
 std::vector<char> readWholeFile(const std::string& file) {
-  HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
+  const UniqueFile h(
+      CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) throw platform::Failure(platform::kFileNotFound, "File not found: " + file);
     if (error == ERROR_PATH_NOT_FOUND) throw platform::Failure(platform::kPathNotFound, "Path not found: " + file);
@@ -27,13 +28,13 @@ std::vector<char> readWholeFile(const std::string& file) {
   }
   std::vector<char> bytes;
   LARGE_INTEGER size{};
-  bool ok = GetFileSizeEx(h, &size) && size.QuadPart < (1LL << 30);
+  bool ok = GetFileSizeEx(h.get(), &size) && size.QuadPart < (1LL << 30);
   if (ok) {
     bytes.resize(static_cast<std::size_t>(size.QuadPart));
     DWORD read = 0;
-    ok = bytes.empty() || (ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size());
+    ok = bytes.empty() ||
+         (ReadFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size());
   }
-  CloseHandle(h);
   if (!ok) throw platform::Failure(platform::kPathFileAccess, "Path/File access error: " + file);
   return bytes;
 }
@@ -91,11 +92,10 @@ ui::Picture Win32Toolkit::asset(ui::Asset which) {
   if (which == ui::Asset::Icon) {
     if (!icon_) {
       HINSTANCE instance = GetModuleHandleA(nullptr);
-      auto icon = required(static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(KM_IDI_APP), IMAGE_ICON,
-                                                         kIconSize, kIconSize, LR_DEFAULTCOLOR)),
-                           "the program's icon");
-      icon_ = required(iconPicture(icon, kIconSize, kIconSize), "the program's icon");
-      DestroyIcon(icon);
+      const UniqueIcon icon(required(static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(KM_IDI_APP), IMAGE_ICON,
+                                                                   kIconSize, kIconSize, LR_DEFAULTCOLOR)),
+                                     "the program's icon"));
+      icon_ = required(iconPicture(icon.get(), kIconSize, kIconSize), "the program's icon");
     }
     return icon_;
   }

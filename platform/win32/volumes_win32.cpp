@@ -11,7 +11,7 @@
 #include "failure.h"
 #include "ui/folder_lists.h"
 #include "ui/list_box.h"
-#include "win32/handles_win32.h"
+#include "win32/owners_win32.h"
 #include "win32/text_win32.h"
 
 namespace win32 {
