@@ -171,12 +171,15 @@ TEST_P(SameFolder, CopyingEachFileOntoItselfLeavesItAsItWas) {
     runUnix("ln -sfn ../drive_c '" + link + "'");
     atEnd([link] { runUnix("rm -f '" + link + "'"); });
   }
-  FILETIME before{};
-  {
-    HANDLE h = CreateFileA((kLastYear + "\\smith.kmx").c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    GetFileTime(h, nullptr, nullptr, &before);
+  // A copy through a new file would keep the bytes and the last-write time, but not the file.
+  const auto fileIndex = [](const std::string& path) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    GetFileInformationByHandle(h, &info);
     CloseHandle(h);
-  }
+    return (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  };
+  const std::uint64_t before = fileIndex(kLastYear + "\\smith.kmx");
   const std::string folder = GetParam().exe.substr(0, GetParam().exe.find_last_of('\\'));
   start(GetParam().exe, folder);
   ASSERT_EQ(lstrcmpiA(listBoxRows(dir2().hwnd).back().c_str(), "2020 Kestrelmark"), 0)
@@ -185,11 +188,7 @@ TEST_P(SameFolder, CopyingEachFileOntoItselfLeavesItAsItWas) {
   expectSuccess(2);
   EXPECT_EQ(readFile(kLastYear + "\\smith.kmx"), "Smith's file");
   EXPECT_EQ(readFile(kLastYear + "\\Jones.KMX"), "Jones's file");
-  FILETIME after{};
-  HANDLE h = CreateFileA((kLastYear + "\\smith.kmx").c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  GetFileTime(h, nullptr, nullptr, &after);
-  CloseHandle(h);
-  EXPECT_EQ(CompareFileTime(&before, &after), 0) << "the file must not have been written";
+  EXPECT_EQ(fileIndex(kLastYear + "\\smith.kmx"), before) << "the file must be the same file, not a copy put in its place";
   EXPECT_EQ(clientFolder(kLastYearW), (std::vector<std::wstring>{L"Jones.KMX", L"smith.kmx"})) << describe(clientFolder(kLastYearW));
   setReadOnly(kLastYear + "\\Jones.KMX", false);
 }
