@@ -1,6 +1,5 @@
 #include "sim/drives.h"
 
-#include <cctype>
 
 #include "failure.h"
 #include "ui/paths.h"

@@ -1,7 +1,6 @@
 #include "sim/volumes_sim.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "failure.h"

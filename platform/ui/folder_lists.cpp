@@ -1,7 +1,6 @@
 #include "ui/folder_lists.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "failure.h"
 

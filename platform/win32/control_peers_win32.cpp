@@ -73,6 +73,13 @@ std::string windowText(HWND hwnd) {
   return text;
 }
 
+// Draws a text of the program's: the wide call, with the text converted in the program's code
+// page. DrawTextA converts in the font's code page, which is not UTF-8 when the program's is.
+void drawText(HDC dc, const std::string& text, RECT& rect, UINT format) {
+  const std::wstring shown = wide(text);
+  DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &rect, format);
+}
+
 // The messages that edit the rows of a list box, or of a combo box's list.
 struct RowMessages {
   UINT insert;
@@ -170,10 +177,7 @@ class ButtonPeer : public ChildPeer {
     const std::string caption = windowText(hwnd_);
     UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     if (item.itemState & ODS_NOACCEL) format |= DT_HIDEPREFIX;
-    // The wide call, with the text converted in the program's code page: the A call converts in
-    // the font's, which is not UTF-8 when the program's is.
-    const std::wstring shown = wide(caption);
-    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, format);
+    drawText(dc, caption, text, format);
     SelectObject(dc, oldFont);
     if (focused) {  // the focus mark only: no dark default-button outline, as Enter presses no button
       RECT mark = r;
@@ -428,8 +432,7 @@ class DirListPeer : public ChildPeer {
       HGDIOBJ old = SelectObject(dc, font_);
       RECT text = r;
       text.left += 2 + row->depth * indent_;
-      const std::wstring shown = wide(row->text);  // in the program's code page, as the caption's
-      DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      drawText(dc, row->text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       SelectObject(dc, old);
     }
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &r);

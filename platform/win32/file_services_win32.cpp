@@ -186,7 +186,6 @@ void Win32FileServices::finishCopies(const std::string& folder) noexcept {
   }
 }
 
-Win32FileServices::Win32FileServices() = default;
 Win32FileServices::~Win32FileServices() = default;
 
 void Win32FileServices::closeAll() { open_.reset(); }
@@ -318,8 +317,8 @@ void Win32FileServices::copyFile(const std::string& source, const std::string& t
   // refuses to write one, and so does the copy.
   if (there.dwFileAttributes & FILE_ATTRIBUTE_READONLY) throw Failure(platform::kPathFileAccess, "Path/File access error: " + target);
 
-  // A file of that name is there: the copy is made whole beside it first, then takes its place in
-  // one step, so the old file stays whole until the new one is.
+  // A file of that name is there: the copy is made whole in the working folder first, then takes
+  // its place in one step, so the old file stays whole until the new one is.
   std::optional<NewFile> out;
   openWorkFile(folderOf(to), out, target);
   pour(in.get(), out->get(), source, target);

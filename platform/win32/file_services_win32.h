@@ -17,7 +17,6 @@ class NewFile;
 // copied.
 class Win32FileServices : public files::FileServices {
  public:
-  Win32FileServices();
   ~Win32FileServices() override;
   void closeAll() override;
   void openForOutput(const std::string& path) override;
